@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing need,
+# but only those that are missing, so repeated runs cost nothing.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain and test frameworks
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # analysis engine and audio files
+  libfftw3-dev libsndfile1-dev libsamplerate0-dev
+  # capture, mixer, reference tone
+  librtaudio-dev libasound2-dev libasound2-plugins libfluidsynth-dev timgm6mb-soundfont
+  pulseaudio pulseaudio-utils
+  # Qt, skin fonts, screenshots
+  qt6-base-dev qt6-base-dev-tools
+  fonts-dejavu-core fonts-nanum fonts-vlgothic
+  xvfb xauth imagemagick xdotool
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

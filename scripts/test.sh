@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds everything and passes every test: the release build runs the whole
+# suite (unit, stress, gui, e2e); the sanitizer builds run the unit and stress
+# tests under AddressSanitizer+UBSan and the stress tests under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh
+JOBS=$(nproc)
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$JOBS"
+ctest --preset release -j"$JOBS"
+
+if [[ "${SVT_SKIP_SANITIZERS:-0}" != 1 ]]; then
+  cmake --preset asan >/dev/null
+  cmake --build --preset asan -j"$JOBS"
+  ctest --preset asan -j"$JOBS" -L 'unit|stress'
+
+  cmake --preset tsan >/dev/null
+  cmake --build --preset tsan -j"$JOBS"
+  ctest --preset tsan -j"$JOBS" -L 'stress'
+fi
