@@ -23,7 +23,18 @@ inline const QColor kEngraveDim{150, 156, 163};  // secondary labels
 inline const QColor kCream{240, 232, 208};       // gauge face
 inline const QColor kInk{30, 28, 26};            // marks on cream
 inline const QColor kInTune{64, 160, 82};        // in-tune zone on the gauge
-inline const QColor kSignalField{10, 24, 48};    // signal view background
+// Signal view: the plot field under the run-time trace (216,239,239) and
+// grid (79,149,172); the header band above it and the lower row below it
+// share one flat colour, which the signal-view font images use as their
+// background, with light text.
+inline const QColor kSignalField{8, 26, 52};
+inline const QColor kSignalHeader{18, 44, 78};
+inline const QColor kSignalText{200, 224, 236};
+// Note panel (stave, note-name glyph, frequencies): white paper, like the
+// stave area that is filled white at run time; black and grey ink.
+inline const QColor kNotePanel{255, 255, 255};
+inline const QColor kNoteInk{0, 0, 0};
+inline const QColor kNoteGrey{128, 128, 128};
 inline const QColor kLedOn{255, 92, 48};         // LED segment lit
 inline const QColor kLedOff{52, 22, 18};         // LED segment unlit
 inline const QColor kLampRed{236, 48, 40};
