@@ -1,6 +1,7 @@
 #include "NotationArt.h"
 
 #include <QPainter>
+#include <cmath>
 
 #include "Art.h"
 
@@ -54,14 +55,15 @@ void DrawCentredOnBaseline(QPainter& p, const QRectF& box, double baseline,
 
 QPainterPath SharpPath(double x, double y, double unit) {
     const double s = unit;
-    const double stem = std::max(1.0, 0.13 * s);
     const double bar = 0.36 * s;
     const double rise = 0.28 * s;
     const double w = 1.05 * s;
     QPainterPath shape;
     // Two upright strokes, the right one set a little higher.
-    shape.addRect(QRectF(x + 0.24 * s, y - 1.22 * s, stem, 2.62 * s));
-    shape.addRect(QRectF(x + 0.70 * s, y - 1.40 * s, stem, 2.62 * s));
+    // Strokes on whole pixels so that they stay crisp.
+    const double stem = std::max(1.0, std::round(0.13 * s));
+    shape.addRect(QRectF(std::round(x + 0.24 * s), y - 1.22 * s, stem, 2.62 * s));
+    shape.addRect(QRectF(std::round(x + 0.70 * s), y - 1.40 * s, stem, 2.62 * s));
     // Two heavy bars rising to the right.
     for (double cy : {y - 0.48 * s, y + 0.48 * s}) {
         QPainterPath b;
@@ -77,8 +79,8 @@ QPainterPath SharpPath(double x, double y, double unit) {
 
 QPainterPath FlatPath(double x, double y, double unit) {
     const double s = unit;
-    const double stem = std::max(1.0, 0.14 * s);
-    const double sx = x + 0.1 * s;
+    const double stem = std::max(1.0, std::round(0.14 * s));
+    const double sx = std::round(x + 0.1 * s);
     QPainterPath shape;
     shape.addRect(QRectF(sx, y - 1.7 * s, stem, 2.25 * s));
     // The bowl: a crescent from the stem out to the right and back down to
