@@ -16,8 +16,6 @@
 namespace skingen::notation {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 void LightBulb(QPainter& p, QPointF c, double r) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -115,7 +113,6 @@ void GaugeEmblem(QPainter& p, QPointF pivot, double radius) {
     p.setBrush(pal::kMetalMid);
     p.drawEllipse(pivot, radius * 0.14, radius * 0.14);
     p.restore();
-    (void)kPi;
 }
 
 // Draws an ink-on-white notation image as engraving on the metal: the
