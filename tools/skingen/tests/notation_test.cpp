@@ -150,11 +150,11 @@ TEST_F(NotationArt, KeyOverlaysFitEveryKeyOfTheirShape) {
             const bool blackAfter = letter != 1 && letter != 4;
             if (s.letters[0] == -1) {
                 if (blackAfter) xs.push_back(9 * w + 5);
-            } else if (std::count(s.letters.begin(), s.letters.end(), letter) && !(w == 0 && letter == 0)) {
+            } else if (std::count(s.letters.begin(), s.letters.end(), letter) && w != 0) {
                 xs.push_back(9 * w);
             }
         }
-        if (s.firstId == 321) xs.push_back(0);  // the lowest A has C's shape
+        if (s.firstId == 321) xs.push_back(0);  // the lowest A has the shape of C and F
         const QImage rest = keyboard.copy(xs.front(), 0, s.width, 25);
         for (int x : xs) EXPECT_EQ(keyboard.copy(x, 0, s.width, 25), rest) << "overlay " << s.firstId << " x " << x;
         for (int k = 0; k < 3; ++k) {
