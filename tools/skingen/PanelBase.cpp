@@ -132,10 +132,15 @@ void ZoomArea(QPainter& p, const PanelText& t) {
     p.save();
     p.setClipRegion(QRegion(0, 0, geo::kPanelW, geo::kPanelH) -
                     QRegion(geo::kZoomKnob.Rect()));
-    for (int k = 0; k < 8; ++k) {
-        const QRectF box = QRectF(geo::kZoomLabels[k]).adjusted(0, -1, 1, 1);
-        DrawLabel(p, box, labels[k], t.lang, 8, Qt::AlignCenter, pal::kEngrave, true, 5);
-    }
+    // Each word sits inside its pointer rectangle but clear of the knob.
+    const QRectF boxes[8] = {{7, 230, 19, 9},  {18, 222, 8, 9},  {18, 214, 8, 9},
+                             {24, 205, 11, 8}, {35, 205, 10, 8}, {45, 205, 11, 8},
+                             {54, 214, 9, 9},  {54, 222, 11, 9}};
+    const int align[8] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignHCenter,
+                          Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft};
+    for (int k = 0; k < 8; ++k)
+        DrawLabel(p, boxes[k], labels[k], t.lang, 8, align[k] | Qt::AlignVCenter, pal::kEngrave,
+                  true, 5);
     p.restore();
     for (int k = 0; k < 8; ++k) {
         KnobTick(p, {39.5, 226.5}, geo::kZoomLabels[k], 11.2);
