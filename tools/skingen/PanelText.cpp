@@ -15,7 +15,7 @@ const PanelText& EnglishText() {
         "INSTRUMENT", "General", "Guitar", "Piano",
         "CALIBRATION", "CENT",
         "HALF NOTE", "Auto", "AUTO", "SHARP", "FLAT",
-        "NOISE", "CAPTURE NOISE", "NOISE PRINT", "NOISE", "REDUCTION",
+        "NOISE", "CAPTURE NOISE", "NOISE PRINT", "NOISE\nREDUCTION",
         "INPUT", "MIC", "LINE IN", "MIC BOOST", "LEVEL",
         "FREQUENCY", "LEVEL",
     };
@@ -33,8 +33,8 @@ const PanelText& KoreanText() {
         "악기", "일반", "기타", "피아노",
         "기준음 보정", "센트",
         "반음 표기", "자동", "자동", "올림", "내림",
-        "잡음", "잡음 채취 중", "잡음 채취", "잡음", "제거",
-        "입력", "마이크", "라인 입력", "마이크 증폭", "레벨",
+        "잡음", "잡음 채취 중", "잡음 채취", "잡음\n제거",
+        "입력", "마이크", "라인 입력", "마이크\n증폭", "레벨",
         "주파수", "레벨",
     };
     return t;

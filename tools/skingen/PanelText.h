@@ -19,7 +19,7 @@ struct PanelText {
     QString calibration, cents;
     QString halfNote, halfAutoLabel;
     QString halfAuto, halfSharp, halfFlat;  // legends under the half-note knob
-    QString noise, capturedLamp, noisePrint, noiseReduction1, noiseReduction2;
+    QString noise, capturedLamp, noisePrint, noiseReduction;  // "\n" breaks a line
     QString input, mic, lineIn, micBoost, level;
     QString signalFreq, signalLevel;
 };
