@@ -125,21 +125,14 @@ void DrawLampImages(SkinWriter& out, const QImage& base) {
 void DrawCalibrationImages(SkinWriter& out, const QImage& base) {
     // Digits and signs sit on the flat LED window, so one cell serves all.
     const QImage cell = Under(base, geo::kCalibSign);
-    const QRectF box(2.2, 0.8, 5.8, 8.4);
     for (int d = 0; d <= 9; ++d) {
         QImage img = cell;
-        QPainter p;
-        BeginArt(p, img);
-        DrawLedDigit(p, box, d, pal::kLedOn, pal::kLedOff);
-        p.end();
+        DrawPixelLedDigit(img, {2, 1}, d, pal::kLedOn, pal::kLedOff, 6, 9);
         out.Put(139 + d, img);
     }
     for (int plus = 1; plus >= 0; --plus) {
         QImage img = cell;
-        QPainter p;
-        BeginArt(p, img);
-        DrawLedSign(p, QRectF(1.5, 1.6, 6.8, 6.8), plus, pal::kLedOn, pal::kLedOff);
-        p.end();
+        DrawPixelLedSign(img, {2, 1}, plus, pal::kLedOn, pal::kLedOff, 6, 9);
         out.Put(plus ? 149 : 150, img);
     }
     // Up/down buttons: released, up pressed, down pressed.
