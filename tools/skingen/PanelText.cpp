@@ -7,7 +7,7 @@ namespace skingen {
 const PanelText& EnglishText() {
     static const PanelText t{
         Lang::En,
-        "SONVALE", "TUNER 2.2",
+        "SONVALE", "TUNER 2.2", "CHROMATIC INSTRUMENT TUNER",
         "MODE", "Manual", "Chromatic", "Off", "Sound",
         "FLAT", "IN TUNE", "SHARP", "CENT",
         "VIEW", "WAVE", "FREQ", "DISPLAY",
@@ -25,7 +25,7 @@ const PanelText& EnglishText() {
 const PanelText& KoreanText() {
     static const PanelText t{
         Lang::Ko,
-        "손베일", "튜너 2.2",
+        "손베일", "튜너 2.2", "크로매틱 악기 튜너",
         "모드", "수동", "크로매틱", "끔", "기준음",
         "낮음", "정확", "높음", "센트",
         "보기", "파형", "주파수", "표시",

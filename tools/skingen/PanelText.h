@@ -10,7 +10,7 @@ namespace skingen {
 
 struct PanelText {
     Lang lang;
-    QString title, subtitle;
+    QString title, subtitle, modelLine;
     QString mode, manual, chromatic, off, sound;
     QString flat, inTune, sharp, cent;
     QString view, wave, freq, display;
