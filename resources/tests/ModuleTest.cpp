@@ -99,6 +99,9 @@ TEST_F(Module, BadModuleFilesAreRefusedAndChangeNothing) {
             SCOPED_TRACE(c.name);
             EXPECT_FALSE(rm.LoadLanguageModule(c.path));
             EXPECT_FALSE(rm.LastError().isEmpty());
+            if (QString(c.name) == "broken string table") {
+                EXPECT_TRUE(rm.LastError().contains("strings.json")) << rm.LastError().toStdString();
+            }
             EXPECT_EQ(rm.HasLanguageModule(), koreanFirst);
             EXPECT_EQ(rm.String(128), title);
             EXPECT_FALSE(rm.Bitmap(130).isNull());

@@ -2,7 +2,9 @@
 // module, and their Korean counterparts.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QResource>
 #include <utility>
 #include <vector>
@@ -238,8 +240,13 @@ TEST(Dialogs, EveryTemplateIsPresentAndItsControlsFitInside) {
         ASSERT_TRUE(d.has_value()) << id;
         EXPECT_EQ(d->rect.size(), size) << id;
         EXPECT_FALSE(d->caption.isEmpty()) << id;
-        for (const DialogControl& c : d->controls)
-            EXPECT_TRUE(d->rect.contains(c.rect)) << id << " control " << c.text.toStdString();
+        for (const DialogControl& c : d->controls) {
+            // A drop-down list's height is that of its open list, which may
+            // reach below the dialog.
+            QRect r = c.rect;
+            if (c.kind == DialogControl::Kind::DropDownList) r.setHeight(12);
+            EXPECT_TRUE(d->rect.contains(r)) << id << " control " << c.text.toStdString();
+        }
     }
     EXPECT_EQ(English().Dialog(469)->Control(1041)->items, QStringList({"  English", "  Korean"}));
     EXPECT_EQ(English().Dialog(332)->controls[1].bitmap, 570);
@@ -322,6 +329,50 @@ TEST(Korean, MenusAndDialogsMatchTheEnglishOnes) {
     const QStringList items = ko.Dialog(469)->Control(1041)->items;
     EXPECT_LT(items[0].localeAwareCompare(items[1]), 0);
     EXPECT_LT(items[0], items[1]);
+}
+
+}  // namespace
+}  // namespace svt
+
+namespace svt {
+namespace {
+
+TEST(TableLoad, MalformedDataIsRefusedWithTheFileNamed) {
+    struct Case {
+        const char* file;
+        const char* json;
+    } cases[] = {
+        {"strings.json", R"({"128": "ok", "x12": "bad id"})"},
+        {"strings.json", R"({"128": 5})"},
+        {"strings.json", R"(["not", "an", "object"])"},
+        {"menus.json", R"({"128": [{"text": "&File", "popup": [{"text": "no id"}]}]})"},
+        {"menus.json", R"({"128": [{"text": "&File", "popup": []}]})"},
+        {"menus.json", R"({"128": [{"id": 1, "text": "x", "flags": ["blinking"]}]})"},
+        {"accelerators.json", R"({"128": [{"key": "Hyper", "command": 1}]})"},
+        {"accelerators.json", R"({"128": [{"key": "A", "modifiers": ["meta"], "command": 1}]})"},
+        {"accelerators.json", R"({"128": [{"key": "A"}]})"},
+        {"dialogs.json", R"({"135": {"caption": "c", "size": [10, 10], "font": ["Arial", 8],
+                           "controls": [{"kind": "knob", "rect": [0, 0, 1, 1]}]}})"},
+        {"dialogs.json", R"({"135": {"caption": "c", "size": [10, 10], "font": ["Arial", 8],
+                           "controls": [{"kind": "static", "rect": [0, 0, 1]}]}})"},
+        {"dialogs.json", R"({"135": {"caption": "c", "size": [10], "font": ["Arial", 8], "controls": []}})"},
+        {"dialogs.json", R"({"135": {"caption": "c", "size": [10, 10], "font": ["Arial", 8],
+                           "controls": [{"kind": "picture", "rect": [0, 0, 1, 1]}]}})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        QTemporaryDir dir;
+        QFile f(dir.path() + "/" + c.file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.json);
+        f.close();
+        ResourceTable table = English();
+        QString error;
+        EXPECT_FALSE(table.Load(dir.path(), &error));
+        EXPECT_TRUE(error.contains(c.file)) << error.toStdString();
+        // A failed load leaves the table as it was.
+        EXPECT_EQ(table.String(128), "Sonvale Tuner");
+    }
 }
 
 }  // namespace
