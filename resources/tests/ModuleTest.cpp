@@ -29,7 +29,7 @@ TEST_F(Module, LanguageModuleIsSearchedFirstThenTheProgram) {
     // Items the Korean module carries replace the program's.
     EXPECT_EQ(rm.String(128), QString::fromUtf8("손베일 튜너"));
     EXPECT_EQ(rm.Menu(128).value(0).text, QString::fromUtf8("파일(&F)"));
-    EXPECT_EQ(rm.Dialog(135)->caption, QString::fromUtf8("보정"));
+    EXPECT_EQ(rm.Dialog(135)->caption, QString::fromUtf8("기준음 보정"));
     QResource::registerResource(test::KoreanModulePath(), "/module_test_ko");
     const QImage koreanPanel(BitmapPath(":/module_test_ko", 130));
     QResource::unregisterResource(test::KoreanModulePath(), "/module_test_ko");
