@@ -53,7 +53,11 @@ bool ResourceModule::LoadLanguageModule(const QString& rccPath) {
         lastError_ = QStringLiteral("Language module not found: %1").arg(rccPath);
         return false;
     }
-    if (file.size() > kMaxModuleBytes || !file.open(QIODevice::ReadOnly)) {
+    if (file.size() > kMaxModuleBytes) {
+        lastError_ = QStringLiteral("Language module is too large: %1").arg(rccPath);
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
         lastError_ = QStringLiteral("Language module cannot be read: %1").arg(rccPath);
         return false;
     }
@@ -74,13 +78,10 @@ bool ResourceModule::LoadLanguageModule(const QString& rccPath) {
         return false;
     }
     const QString root = ":" + language.root;
-    if (!QFile::exists(root + "/strings.json")) {
+    if (!QFile::exists(root + "/strings.json"))
         fault = QStringLiteral("it carries no string table");
-    } else if (!language.table.Load(root, &fault)) {
-        // fault names the broken data file
-    } else {
-        fault.clear();
-    }
+    else
+        language.table.Load(root, &fault);  // names the broken data file on failure
     if (!fault.isEmpty()) {
         QResource::unregisterResource(bytes, language.root);
         lastError_ = QStringLiteral("Language module is damaged: %1 (%2)").arg(rccPath, fault);
@@ -92,14 +93,10 @@ bool ResourceModule::LoadLanguageModule(const QString& rccPath) {
     return true;
 }
 
-void ResourceModule::Unregister(Language& language) {
-    QResource::unregisterResource(reinterpret_cast<const uchar*>(language.data.constData()),
-                                  language.root);
-}
-
 void ResourceModule::UnloadLanguageModule() {
     if (!language_) return;
-    Unregister(*language_);
+    QResource::unregisterResource(reinterpret_cast<const uchar*>(language_->data.constData()),
+                                  language_->root);
     language_.reset();
 }
 

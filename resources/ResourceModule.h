@@ -69,7 +69,6 @@ private:
         QString root;
         ResourceTable table;
     };
-    void Unregister(Language& language);
     // The image at pathOf(root, id), language module first; null when missing.
     QImage Find(QString (*pathOf)(const QString&, int), int id) const;
 
