@@ -38,6 +38,14 @@ struct Accelerator {
     QKeySequence Sequence() const { return QKeySequence(QKeyCombination(modifiers, Qt::Key(key))); }
 };
 
+// The command of the first entry of `table` that a key press matches, 0 when
+// none does. `key`, `modifiers` and `text` are those of the key event.
+// Typed-character entries match the typed text with neither Ctrl nor Alt held
+// (or both, as AltGr reports them); the others match key and modifiers exactly,
+// except that an entry without the keypad modifier also takes the keypad's key.
+int MatchAccelerator(const QList<Accelerator>& table, int key, Qt::KeyboardModifiers modifiers,
+                     const QString& text);
+
 // A control of a dialog template; rectangles are in dialog units (x, y, w, h).
 struct DialogControl {
     enum class Kind {

@@ -187,6 +187,37 @@ TEST(Accelerators, KeysAndCommands) {
         }
 }
 
+TEST(Accelerators, KeyPressesFindTheirCommands) {
+    const QList<Accelerator> table = *English().Accelerators(128);
+    const Qt::KeyboardModifiers none, shift(Qt::ShiftModifier), ctrl(Qt::ControlModifier),
+        alt(Qt::AltModifier), keypad(Qt::KeypadModifier), altGr(Qt::ControlModifier | Qt::AltModifier);
+    struct Press {
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+        int command;
+    } presses[] = {
+        {Qt::Key_Plus, shift, "+", 32842},        // '+' on the main keyboard needs Shift
+        {Qt::Key_Plus, keypad, "+", 32842},
+        {Qt::Key_Minus, none, "-", 32843},
+        {Qt::Key_NumberSign, shift, "#", 32794},  // Shift+3
+        {Qt::Key_NumberSign, altGr, "#", 32794},  // layouts with # on AltGr
+        {Qt::Key_B, none, "b", 32795},
+        {Qt::Key_B, ctrl, "\x02", 32783},
+        {Qt::Key_B, shift, "B", 0},               // letters match without Shift only
+        {Qt::Key_0, alt, "", 32786},
+        {Qt::Key_Up, none, "", 32809},
+        {Qt::Key_Up, keypad, "", 32809},
+        {Qt::Key_Up, ctrl, "", 32807},
+        {Qt::Key_F1, none, "", 32771},
+        {Qt::Key_Q, none, "q", 0},
+        {Qt::Key_Plus, ctrl, "+", 0},
+    };
+    for (const Press& p : presses)
+        EXPECT_EQ(MatchAccelerator(table, p.key, p.mods, QString::fromLatin1(p.text)), p.command)
+            << QKeySequence(p.key).toString().toStdString() << " " << p.mods.toInt();
+}
+
 TEST(Dialogs, CalibrationTemplate) {
     const DialogTemplate d = *English().Dialog(135);
     EXPECT_EQ(d.caption, "Calibration");
