@@ -111,10 +111,10 @@ QString ResourceModule::FindLanguageModule() {
     return {};
 }
 
-QImage ResourceModule::Find(QString (*pathOf)(const QString&, int), int id) const {
+QImage ResourceModule::Bitmap(int id) const {
     for (const QString& root : {language_ ? ":" + language_->root : QString(), kProgramRoot}) {
         if (root.isEmpty()) continue;
-        const QString path = pathOf(root, id);
+        const QString path = BitmapPath(root, id);
         if (!QFile::exists(path)) continue;
         QImage image(path);
         if (!image.isNull()) return image.convertToFormat(QImage::Format_RGB32);
@@ -122,8 +122,6 @@ QImage ResourceModule::Find(QString (*pathOf)(const QString&, int), int id) cons
     }
     return {};
 }
-
-QImage ResourceModule::Bitmap(int id) const { return Find(BitmapPath, id); }
 
 QString ResourceModule::String(int id) const {
     if (language_)
@@ -150,10 +148,14 @@ std::optional<DialogTemplate> ResourceModule::Dialog(int id) const {
 }
 
 QCursor ResourceModule::Cursor(int id) const {
-    const QImage image = Find(CursorPath, id);
+    std::optional<CursorResource> entry = language_ ? language_->table.Cursor(id) : std::nullopt;
+    if (!entry) entry = program_.Cursor(id);
+    const QImage image = entry ? Bitmap(entry->bitmap) : QImage();
     if (image.isNull()) return QCursor(Qt::ArrowCursor);
     const QImage shape = KeyedToAlpha(image);
-    // Hot spot: the middle painted pixel of the topmost painted row.
+    if (entry->hotSpot && shape.rect().contains(*entry->hotSpot))
+        return QCursor(QPixmap::fromImage(shape), entry->hotSpot->x(), entry->hotSpot->y());
+    // No usable hot spot given: the middle painted pixel of the topmost painted row.
     for (int y = 0; y < shape.height(); ++y) {
         QList<int> painted;
         for (int x = 0; x < shape.width(); ++x)
@@ -165,8 +167,14 @@ QCursor ResourceModule::Cursor(int id) const {
 }
 
 QIcon ResourceModule::Icon(int id) const {
-    const QImage image = Find(IconPath, id);
-    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(KeyedToAlpha(image)));
+    std::optional<QList<int>> bitmaps = language_ ? language_->table.Icon(id) : std::nullopt;
+    if (!bitmaps) bitmaps = program_.Icon(id);
+    QIcon icon;
+    for (int bitmap : bitmaps.value_or(QList<int>())) {
+        const QImage image = Bitmap(bitmap);
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(KeyedToAlpha(image)));
+    }
+    return icon;
 }
 
 }  // namespace svt

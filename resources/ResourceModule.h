@@ -45,12 +45,14 @@ public:
     QList<Accelerator> Accelerators(int id) const;
     // Dialog template by identifier; nothing when no module has it.
     std::optional<DialogTemplate> Dialog(int id) const;
-    // Cursor by identifier, made from the module's cursor image: magenta
-    // (255, 0, 255) pixels are transparent and the hot spot is the middle of
-    // the topmost painted row (the fingertip of the hand). The system's arrow
-    // when no module has it.
+    // Cursor by identifier (cursors are numbered apart from bitmaps: cursor
+    // 414 is the hand, bitmap 414 a stave image). Its picture is the bitmap
+    // its entry names, magenta (255, 0, 255) pixels transparent; the hot spot
+    // is the entry's or else the middle of the topmost painted row. The
+    // system's arrow when no module has it.
     QCursor Cursor(int id) const;
-    // Program icon by identifier (magenta transparent); null when missing.
+    // Icon by identifier from its bitmaps (one per size, magenta
+    // transparent); null when no module has it.
     QIcon Icon(int id) const;
 
     // The tables of the program's own (English) module, for checks.
@@ -69,8 +71,6 @@ private:
         QString root;
         ResourceTable table;
     };
-    // The image at pathOf(root, id), language module first; null when missing.
-    QImage Find(QString (*pathOf)(const QString&, int), int id) const;
 
     ResourceTable program_;
     std::optional<Language> language_;

@@ -132,6 +132,25 @@ struct Reader {
                Flags(o.value("style"), kStyles, &c->style, where);
     }
 
+    bool Icon(const QJsonValue& value, QList<int>* bitmaps, const QString& where) {
+        for (const QJsonValue& v : value.toArray()) bitmaps->append(v.toInt());
+        if (bitmaps->isEmpty() || bitmaps->contains(0))
+            return Fail(where + ": needs a list of bitmap ids, one per size");
+        return true;
+    }
+
+    bool Cursor(const QJsonObject& o, CursorResource* c, const QString& where) {
+        c->bitmap = o.value("bitmap").toInt();
+        if (c->bitmap <= 0) return Fail(where + ": bitmap id missing");
+        if (o.contains("hotspot")) {
+            const QJsonArray h = o.value("hotspot").toArray();
+            if (h.size() != 2 || h[0].toInt(-1) < 0 || h[1].toInt(-1) < 0)
+                return Fail(where + ": hotspot must be [x, y]");
+            c->hotSpot = QPoint(h[0].toInt(), h[1].toInt());
+        }
+        return true;
+    }
+
     bool Dialog(const QJsonObject& o, DialogTemplate* d, const QString& where) {
         static const QHash<QString, quint32> kStyles = {{"modalframe", DialogTemplate::ModalFrame},
                                                         {"caption", DialogTemplate::Caption},
@@ -186,11 +205,13 @@ std::optional<typename Map::mapped_type> Find(const Map& map, int id) {
 }  // namespace
 
 bool ResourceTable::Load(const QString& root, QString* error) {
-    QJsonObject strings, menus, accelerators, dialogs;
+    QJsonObject strings, menus, accelerators, dialogs, cursors, icons;
     if (!ReadObject(root + "/strings.json", &strings, error) ||
         !ReadObject(root + "/menus.json", &menus, error) ||
         !ReadObject(root + "/accelerators.json", &accelerators, error) ||
-        !ReadObject(root + "/dialogs.json", &dialogs, error))
+        !ReadObject(root + "/dialogs.json", &dialogs, error) ||
+        !ReadObject(root + "/cursors.json", &cursors, error) ||
+        !ReadObject(root + "/icons.json", &icons, error))
         return false;
 
     ResourceTable t;
@@ -226,6 +247,18 @@ bool ResourceTable::Load(const QString& root, QString* error) {
         if (r.Id(it.key(), &id) && r.Dialog(it.value().toObject(), &d, "dialog " + it.key()))
             t.dialogs_.insert(id, d);
     }
+    if (r.fault.isEmpty()) r.file = "cursors.json";
+    for (auto it = cursors.begin(); it != cursors.end() && r.fault.isEmpty(); ++it) {
+        CursorResource c;
+        if (r.Id(it.key(), &id) && r.Cursor(it.value().toObject(), &c, "cursor " + it.key()))
+            t.cursors_.insert(id, c);
+    }
+    if (r.fault.isEmpty()) r.file = "icons.json";
+    for (auto it = icons.begin(); it != icons.end() && r.fault.isEmpty(); ++it) {
+        QList<int> bitmaps;
+        if (r.Id(it.key(), &id) && r.Icon(it.value(), &bitmaps, "icon " + it.key()))
+            t.icons_.insert(id, bitmaps);
+    }
     if (!r.fault.isEmpty()) {
         *error = root + "/" + r.file + ": " + r.fault;
         return false;
@@ -240,5 +273,7 @@ std::optional<QList<Accelerator>> ResourceTable::Accelerators(int id) const {
     return Find(accelerators_, id);
 }
 std::optional<DialogTemplate> ResourceTable::Dialog(int id) const { return Find(dialogs_, id); }
+std::optional<CursorResource> ResourceTable::Cursor(int id) const { return Find(cursors_, id); }
+std::optional<QList<int>> ResourceTable::Icon(int id) const { return Find(icons_, id); }
 
 }  // namespace svt

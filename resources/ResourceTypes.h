@@ -4,9 +4,11 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace svt {
 
@@ -45,6 +47,13 @@ struct Accelerator {
 // except that an entry without the keypad modifier also takes the keypad's key.
 int MatchAccelerator(const QList<Accelerator>& table, int key, Qt::KeyboardModifiers modifiers,
                      const QString& text);
+
+// A cursor: the bitmap that holds its picture and, when the module says so,
+// its hot spot (otherwise the middle of the topmost painted row is used).
+struct CursorResource {
+    int bitmap = 0;
+    std::optional<QPoint> hotSpot;
+};
 
 // A control of a dialog template; rectangles are in dialog units (x, y, w, h).
 struct DialogControl {

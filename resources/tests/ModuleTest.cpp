@@ -109,14 +109,8 @@ TEST_F(Module, BadModuleFilesAreRefusedAndChangeNothing) {
     }
 }
 
-TEST_F(Module, HandCursorAndIconAreMadeFromTheirImages) {
-    test::EnsureGuiApp();
-    EXPECT_FALSE(rm.Icon(128).isNull()) << "program icon 128 missing";
-    EXPECT_TRUE(rm.Icon(99999).isNull());
-
-    const QImage image(CursorPath(kProgramRoot, 414));
-    ASSERT_FALSE(image.isNull()) << "hand cursor 414 missing";
-    const QCursor cursor = rm.Cursor(414);
+// The cursor's picture, transparent exactly where the image is magenta.
+void ExpectKeyedShape(const QCursor& cursor, const QImage& image) {
     ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
     const QImage shape = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(shape.size(), image.size());
@@ -128,14 +122,39 @@ TEST_F(Module, HandCursorAndIconAreMadeFromTheirImages) {
             transparent += key;
         }
     EXPECT_GT(transparent, 0) << "the cursor image has no transparent (magenta) area";
-    // The hot spot is on a painted pixel of the topmost painted row.
-    const QPoint hot = cursor.hotSpot();
-    ASSERT_TRUE(image.rect().contains(hot));
-    EXPECT_NE(image.pixel(hot) & 0xffffff, 0xff00ffu);
-    for (int y = 0; y < hot.y(); ++y)
-        for (int x = 0; x < image.width(); ++x) ASSERT_EQ(image.pixel(x, y) & 0xffffff, 0xff00ffu);
+}
+
+TEST_F(Module, HandCursorAndIconAreMadeFromTheirImages) {
+    test::EnsureGuiApp();
+    const QIcon icon = rm.Icon(128);
+    EXPECT_FALSE(icon.isNull()) << "program icon 128 missing";
+    EXPECT_EQ(icon.availableSizes().size(), rm.ProgramTable().Icon(128)->size());
+    EXPECT_TRUE(rm.Icon(99999).isNull());
+
+    // Cursor 414 (the hand) is not bitmap 414 (a stave image).
+    const std::optional<CursorResource> entry = rm.ProgramTable().Cursor(414);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_NE(entry->bitmap, 414);
+    const QImage image = rm.Bitmap(entry->bitmap);
+    ASSERT_FALSE(image.isNull()) << "hand cursor picture " << entry->bitmap << " missing";
+    const QCursor cursor = rm.Cursor(414);
+    ExpectKeyedShape(cursor, image);
+    // The declared hot spot is the fingertip: a painted pixel in the top row.
+    ASSERT_TRUE(entry->hotSpot.has_value());
+    EXPECT_EQ(cursor.hotSpot(), *entry->hotSpot);
+    EXPECT_NE(image.pixel(cursor.hotSpot()) & 0xffffff, 0xff00ffu);
 
     EXPECT_EQ(rm.Cursor(99999).shape(), Qt::ArrowCursor);
+}
+
+TEST_F(Module, LanguageModuleCursorWithoutHotSpotUsesItsTopmostPaintedRow) {
+    test::EnsureGuiApp();
+    ASSERT_TRUE(rm.LoadLanguageModule(test::TestModulePath("cursor.rcc"))) << rm.LastError().toStdString();
+    const QImage image = rm.Bitmap(20001);
+    ASSERT_EQ(image.size(), QSize(8, 8));
+    const QCursor cursor = rm.Cursor(414);
+    ExpectKeyedShape(cursor, image);
+    EXPECT_EQ(cursor.hotSpot(), QPoint(4, 2));  // middle of x 3..5 in row 2
 }
 
 }  // namespace

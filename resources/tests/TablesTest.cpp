@@ -389,6 +389,9 @@ TEST(TableLoad, MalformedDataIsRefusedWithTheFileNamed) {
         {"dialogs.json", R"({"135": {"caption": "c", "size": [10], "font": ["Arial", 8], "controls": []}})"},
         {"dialogs.json", R"({"135": {"caption": "c", "size": [10, 10], "font": ["Arial", 8],
                            "controls": [{"kind": "picture", "rect": [0, 0, 1, 1]}]}})"},
+        {"cursors.json", R"({"414": {"hotspot": [1, 1]}})"},
+        {"cursors.json", R"({"414": {"bitmap": 5, "hotspot": [-1, 1]}})"},
+        {"icons.json", R"({"128": []})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
