@@ -31,7 +31,7 @@ void Screw(QPainter& p, QPointF c) {
     p.restore();
 }
 
-// A section caption with a groove running out to `lineTo` on each side.
+// A small section caption.
 void Caption(QPainter& p, const QRectF& box, const QString& text, Lang lang) {
     DrawLabel(p, box, text, lang, 7, Qt::AlignCenter, kCaption);
 }
@@ -70,6 +70,9 @@ void Title(QPainter& p, const PanelText& t) {
     if (!ko) small.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     DrawEngraved(p, QRectF(16, 25, 110, 13), Qt::AlignLeft | Qt::AlignVCenter, t.subtitle,
                  small, QColor(255, 140, 52));
+    // The model line, small, at the top right.
+    DrawLabel(p, QRectF(430, 9, 228, 10), t.modelLine, t.lang, 7,
+              Qt::AlignRight | Qt::AlignVCenter, kCaption);
 }
 
 void ModeArea(QPainter& p, const PanelText& t) {
@@ -96,6 +99,8 @@ void NotePanelArea(QPainter& p) {
     const QRectF panel = QRectF(geo::kNotePanel).adjusted(0, 0, 1, 1);
     DrawRecess(p, panel, 3, 2);
     p.fillRect(panel, pal::kNotePanel);
+    // Only the margin outside the stave area, which is repainted white.
+    DrawInnerShadow(p, panel, 3, 70);
     // A hairline between the stave and the note readout.
     p.fillRect(QRectF(426, 40, 1, 85), QColor(206, 210, 214));
 }
@@ -105,11 +110,12 @@ void CalibrationArea(QPainter& p, const PanelText& t) {
     const QRectF win = QRectF(geo::kCalibWindow).adjusted(0, 0, 1, 1);
     DrawRecess(p, win, 2, 1.5);
     p.fillRect(win, pal::kLedWindow);
-    DrawLabel(p, QRectF(529, 59, 48, 9), t.cents, t.lang, 7, Qt::AlignCenter, kCaption);
+    DrawLabel(p, QRectF(529, 60, 48, 9), t.cents, t.lang, 7, Qt::AlignCenter, kCaption);
 }
 
 void HalfNoteArea(QPainter& p, const PanelText& t) {
-    DrawLabel(p, QRectF(geo::kHalfNoteLabels[0]).adjusted(-4, 0, 5, 1), t.halfAutoLabel, t.lang, 8, Qt::AlignCenter, pal::kEngrave);
+    DrawLabel(p, QRectF(geo::kHalfNoteLabels[0]).adjusted(-4, 0, 5, 1), t.halfAutoLabel, t.lang,
+              8, Qt::AlignCenter, pal::kEngrave);
     DrawSharpSign(p, QRectF(566.5, 86.5, 7, 10), pal::kEngrave);
     DrawFlatSign(p, QRectF(530.5, 85.5, 6, 11), pal::kEngrave);
     Caption(p, QRectF(515, 121, 76, 10), t.halfNote, t.lang);
@@ -142,9 +148,7 @@ void ZoomArea(QPainter& p, const PanelText& t) {
         DrawLabel(p, boxes[k], labels[k], t.lang, 8, align[k] | Qt::AlignVCenter, pal::kEngrave,
                   true, 5);
     p.restore();
-    for (int k = 0; k < 8; ++k) {
-        KnobTick(p, {39.5, 226.5}, geo::kZoomLabels[k], 11.2);
-    }
+    for (const QRect& label : geo::kZoomLabels) KnobTick(p, {39.5, 226.5}, label, 11.2);
     Caption(p, QRectF(20, 241, 40, 9), t.zoom, t.lang);
 }
 
@@ -185,6 +189,7 @@ void SignalWindow(QPainter& p, const PanelText& t) {
     const QRectF win = QRectF(geo::kSignalWindow).adjusted(0, 0, 1, 1);
     DrawRecess(p, win, 3, 2);
     p.fillRect(win, pal::kSignalHeader);
+    DrawInnerShadow(p, win, 3, 110);
     const QRectF plot = QRectF(geo::kPlot).adjusted(0, 0, 1, 1);
     p.fillRect(plot, pal::kSignalField);
     // A faint graticule: the zero line and eight divisions.

@@ -25,6 +25,15 @@ void BeginArt(QPainter& p, QImage& image) {
 
 void DrawLabel(QPainter& p, const QRectF& box, const QString& text, Lang lang, int maxPx,
                int flags, QColor color, bool bold, int minPx) {
+    if (text.contains('\n')) {
+        // Several lines share the box evenly, each fitted on its own.
+        const QStringList lines = text.split('\n');
+        const double h = box.height() / lines.size();
+        for (int i = 0; i < lines.size(); ++i)
+            DrawLabel(p, QRectF(box.left(), box.top() + i * h, box.width(), h), lines[i], lang,
+                      maxPx, flags, color, bold, minPx);
+        return;
+    }
     const int weight = bold ? QFont::Bold : QFont::Normal;
     if (lang == Lang::Ko) {
         // Hangul needs a pixel or two more than Latin to stay legible.
@@ -63,10 +72,10 @@ void DrawLamp(QPainter& p, QPointF c, double r, QColor color, bool on) {
     }
     p.drawEllipse(c, r, r);
     // Specular highlight on the glass.
-    QRadialGradient spec(c.x() - r * 0.35, c.y() - r * 0.45, r * 0.6);
-    spec.setColorAt(0, QColor(255, 255, 255, on ? 200 : 110));
-    spec.setColorAt(1, QColor(255, 255, 255, 0));
-    p.setBrush(spec);
+    QRadialGradient shine(c.x() - r * 0.35, c.y() - r * 0.45, r * 0.6);
+    shine.setColorAt(0, QColor(255, 255, 255, on ? 200 : 110));
+    shine.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setBrush(shine);
     p.drawEllipse(QPointF(c.x() - r * 0.3, c.y() - r * 0.4), r * 0.55, r * 0.45);
     p.restore();
 }
@@ -153,6 +162,20 @@ void DrawRecess(QPainter& p, const QRectF& inner, int width, double radius) {
     p.restore();
 }
 
+void DrawInnerShadow(QPainter& p, const QRectF& r, double depth, int alpha) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    QLinearGradient top(0, r.top(), 0, r.top() + depth);
+    top.setColorAt(0, QColor(0, 0, 0, alpha));
+    top.setColorAt(1, QColor(0, 0, 0, 0));
+    p.fillRect(QRectF(r.left(), r.top(), r.width(), depth), top);
+    QLinearGradient left(r.left(), 0, r.left() + depth, 0);
+    left.setColorAt(0, QColor(0, 0, 0, alpha * 2 / 3));
+    left.setColorAt(1, QColor(0, 0, 0, 0));
+    p.fillRect(QRectF(r.left(), r.top(), depth, r.height()), left);
+    p.restore();
+}
+
 namespace {
 
 QPainterPath SharpPath(const QRectF& b) {
@@ -208,15 +231,5 @@ void DrawFlatSign(QPainter& p, const QRectF& box, QColor color, bool shadow) {
     FillSign(p, FlatPath(box), color, shadow, true);
 }
 
-void DrawGroove(QPainter& p, QPointF a, QPointF b) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QColor(14, 15, 17));
-    p.drawLine(a, b);
-    const QPointF lit = a.x() == b.x() ? QPointF(1, 0) : QPointF(0, 1);
-    p.setPen(QColor(84, 88, 94));
-    p.drawLine(a + lit, b + lit);
-    p.restore();
-}
 
 }  // namespace skingen

@@ -44,6 +44,7 @@ void DrawGaugeFace(QPainter& p) {
     paper.setColorAt(0.6, pal::kCream);
     paper.setColorAt(1, QColor(214, 204, 178));
     p.fillRect(face, paper);
+    DrawInnerShadow(p, QRectF(face).adjusted(0, 0, 1, 1), 4, 80);
 
     // Coloured zones outside the scale arc: green where the tone is in
     // tune, red where the needle pins beyond the scale.
@@ -64,11 +65,11 @@ void DrawGaugeFace(QPainter& p) {
         p.setPen(QPen(pal::kInk, c == 0 ? 1.6 : major ? 1.2 : 0.8));
         p.drawLine(Polar(major ? 61 : 65, a), Polar(71, a));
     }
-    const QFont numbers = SkinFont(kSansCondensed, 8, QFont::Bold);
+    const QFont numbers = SkinFont(kSansCondensed, 7, QFont::Bold);
     p.setFont(numbers);
     p.setPen(pal::kInk);
     for (int c = -50; c <= 50; c += 10) {
-        const QPointF at = Polar(80.5, CentAngle(c));
+        const QPointF at = Polar(79, CentAngle(c));
         const QString text = QString::number(std::abs(c));
         p.drawText(QRectF(at.x() - 9, at.y() - 5, 18, 10), Qt::AlignCenter, text);
     }
