@@ -1,5 +1,5 @@
 // Plain data of the numbered resources other than images: menus, accelerator
-// tables and dialog templates, as the resource modules store them.
+// tables, dialog templates and cursors, as the resource modules store them.
 #pragma once
 
 #include <QKeySequence>
