@@ -4,6 +4,8 @@
 // clips to the canvas. Window thread only.
 #pragma once
 
+#include "display/Pens.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -57,6 +59,7 @@ public:
     // pixels wide. A 2-pixel line adds the neighbour to the left of a steep
     // line's pixels and the one above a flat line's.
     void Line(QPoint from, QPoint to, QRgb colour, int width = 1);
+    void Line(QPoint from, QPoint to, const Pen& pen) { Line(from, to, pen.colour, pen.width); }
     void FillRect(const QRect& rect, QRgb colour);
     // A 1-pixel outline along the inner edge of `rect`.
     void FrameRect(const QRect& rect, QRgb colour);

@@ -43,6 +43,24 @@ TEST(SkinPanel, StartsFromTheBackgroundAndPaintsTheWholeComposite) {
     EXPECT_EQ(panel.Background().Image(), skin.Bitmap(130));
 }
 
+TEST(SkinPanel, DrawingAndReloadingKeepTheCanvasStorage) {
+    // The per-block path must not allocate images: every operation writes
+    // into the same pixel buffer.
+    SyntheticSkin skin;
+    SkinPanel panel(skin, 0);
+    const uchar* bits = panel.Composite().Image().constBits();
+    for (int p = 0; p <= 64; ++p) panel.DrawLevelSlider(p, false);
+    panel.DrawViewLamps(1, false);
+    panel.DrawCalibrationDial(-0.37, false);
+    panel.Composite().CopyFromBackground(QRect(82, 179, 513, 73));
+    panel.Composite().Line({218, 135}, {250, 70}, NeedlePitchPen);
+    panel.Composite().CombineAnd(panel.Image(391), {355, 55}, {38, 60});
+    panel.Composite().CopyBlackTransparent(panel.Image(671), {100, 255}, {15, 9});
+    skin.korean = true;
+    panel.ReloadSkinText();
+    EXPECT_EQ(panel.Composite().Image().constBits(), bits);
+}
+
 TEST(SkinPanel, MissingImagesAreCountedAndLeaveTheirPlaceAlone) {
     SyntheticSkin skin;
     skin.missing = {597, 130};
