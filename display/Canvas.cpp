@@ -58,7 +58,18 @@ void CompositeCanvas::Blend(const QImage& source, QPoint at, QSize size, Op op) 
 }
 
 void CompositeCanvas::Copy(const QImage& source, QPoint at, QSize size) {
-    Blend(source, at, size, [](QRgb, bool inside, QRgb src, QRgb back) { return inside ? src : back; });
+    const QRect area = QRect(at, size).intersected(image_.rect());
+    const QRect inside = area.intersected(QRect(at, source.size()));
+    if (source.format() != QImage::Format_RGB32 || inside != area) {
+        Blend(source, at, size, [](QRgb, bool inside, QRgb src, QRgb back) { return inside ? src : back; });
+        return;
+    }
+    // The usual case: whole rows of an opaque source.
+    const std::size_t bytes = std::size_t(area.width()) * sizeof(QRgb);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        std::memcpy(reinterpret_cast<QRgb*>(image_.scanLine(y)) + area.left(),
+                    reinterpret_cast<const QRgb*>(source.constScanLine(y - at.y())) + (area.left() - at.x()), bytes);
+    }
 }
 
 void CompositeCanvas::CombineAnd(const QImage& source, QPoint at, QSize size) {

@@ -88,7 +88,7 @@ inline constexpr auto kTextImageIds = [] {
 // NoteGlyphSet holds): loaded and decoded once when the display is built.
 std::span<const int> PanelImageIds();
 
-// Highest identifier the display keeps (the Korean syllable glyphs reach 4060).
+// Highest identifier the image bank holds.
 inline constexpr int kMaxImageId = 4095;
 
 }  // namespace svt::skin
