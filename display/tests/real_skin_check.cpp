@@ -8,6 +8,7 @@
 #include "resources/ResourceModule.h"
 
 #include <QDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace svt {
@@ -32,6 +33,29 @@ void DrawAtRest(SkinPanel& panel) {
     panel.DrawCaptureButton(false, false);
 }
 
+// A tuning moment drawn with the primitives the dynamic display uses: A4 in
+// tune in Chromatic mode, spectrum view.
+void DrawInTuneA4(SkinPanel& panel) {
+    panel.DrawModeLever(0, false);
+    panel.DrawViewLamps(1, false);
+    panel.DrawInTuneLamp(true, false);
+    CompositeCanvas& canvas = panel.Composite();
+    canvas.CopyFromBackground(PanelRect(135, 48, 300, 135));
+    canvas.Line({218, 65}, {218, 123}, NeedlePitchPen);
+    canvas.FillRect(PanelRect(352, 37, 424, 129), 0xffffffff);
+    canvas.CombineAnd(panel.Image(skin::kTrebleClef), {355, 55}, {38, 60});
+    canvas.CombineAnd(panel.Image(skin::kStaveNatural1 + 7), {387, 41}, {36, 88});  // A4: position 8
+    canvas.Copy(panel.Glyphs().Glyph(1), {430, 60}, {32, 46});
+    canvas.Copy(panel.Image(kAccidentalImageIds[1]), {464, 60}, {16, 46});
+    canvas.Copy(panel.Image(kOctaveImageIds[4]), {487, 85}, {14, 20});
+    canvas.Copy(panel.Image(skin::kKeyboard), {102, 274}, {467, 25});
+    canvas.Copy(panel.Image(323), {102 + 9 * 28, 274}, {8, 22});  // A4 is white key 28, shaded with dot
+    for (int x = 82; x < 594; x += 4) {
+        const int y = 215 + int(30 * std::sin(x / 9.0));
+        canvas.Line({x, y}, {x + 4, 215 + int(30 * std::sin((x + 4) / 9.0))}, TracePen);
+    }
+}
+
 int DifferingPixels(const QImage& a, const QImage& b, const QRect& rect) {
     int n = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
@@ -51,6 +75,14 @@ TEST(RealSkin, PanelComposesInEnglishAndKorean) {
     const QString outDir = QStringLiteral(SVT_BUILD_DIR "/display-shots");
     QDir().mkpath(outDir);
     EXPECT_TRUE(panel.SaveComposite(outDir + "/panel-en.png"));
+
+    // A typical tuning state, for a look at how the primitives combine.
+    DrawInTuneA4(panel);
+    EXPECT_EQ(panel.Composite().Pixel(218, 100), 0xff000000u);
+    EXPECT_TRUE(panel.SaveComposite(outDir + "/panel-en-in-tune.png"));
+    panel.Composite().ResetToBackground();
+    DrawAtRest(panel);
+    ASSERT_EQ(panel.Composite().Image(), english);
 
     ASSERT_TRUE(resources.LoadLanguageModule(QStringLiteral(SVT_BUILD_DIR "/svtunkor.rcc")));
     int redraws = 0;
