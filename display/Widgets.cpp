@@ -69,7 +69,9 @@ std::array<Widget, kWidgetCount> BuildCatalogue() {
 
 const Widget& WidgetCatalogue(WidgetId id) {
     static const std::array<Widget, kWidgetCount> catalogue = BuildCatalogue();
-    return catalogue[static_cast<int>(id)];
+    static const Widget kNone{};
+    const int index = static_cast<int>(id);
+    return index >= 0 && index < kWidgetCount ? catalogue[index] : kNone;
 }
 
 }  // namespace svt

@@ -55,6 +55,7 @@ struct Widget {
     const WidgetState* Find(int value) const;
 };
 
+// The widget's entry; an empty one (no places, no states) for an unknown id.
 const Widget& WidgetCatalogue(WidgetId id);
 
 }  // namespace svt
