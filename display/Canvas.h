@@ -4,23 +4,23 @@
 // clips to the canvas. Window thread only.
 #pragma once
 
-#include "display/Pens.h"
-
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+#include "display/Pens.h"
+
 namespace svt {
 
 class Canvas {
-public:
+  public:
     Canvas();
     const QImage& Image() const { return image_; }
     QRgb Pixel(int x, int y) const { return image_.pixel(x, y); }
 
-protected:
+  protected:
     // Replaces the whole content with `picture` (its top-left 675 x 306);
     // parts it does not cover turn black.
     void Assign(const QImage& picture);
@@ -30,13 +30,13 @@ protected:
 // The untouched panel at rest (image 130). Elements that draw lines or a
 // varying number of cells clear their area from it first.
 class BackgroundCanvas : public Canvas {
-public:
+  public:
     void Load(const QImage& picture) { Assign(picture); }
 };
 
 // What the window shows; every widget draws into it.
 class CompositeCanvas : public Canvas {
-public:
+  public:
     explicit CompositeCanvas(const BackgroundCanvas& background) : background_(background) {}
 
     // Starts over from the background's picture, discarding all drawing.
@@ -68,7 +68,7 @@ public:
     // never replaces an existing one). Returns false when it cannot.
     bool SaveAsPng(const QString& path) const;
 
-private:
+  private:
     void Plot(int x, int y, QRgb colour);
     template <typename Op>
     void Blend(const QImage& source, QPoint at, QSize size, Op op);

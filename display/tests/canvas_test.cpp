@@ -1,10 +1,12 @@
 // Raster operations of the composite canvas.
-#include "SyntheticSkin.h"
 #include "display/Canvas.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "SyntheticSkin.h"
 
 namespace svt {
 namespace {
@@ -18,13 +20,14 @@ QImage Solid(int w, int h, QRgb colour) {
 }
 
 class CanvasTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // A background whose value encodes the position, so a copy from it
         // is checked pixel by pixel.
         QImage picture(675, 306, QImage::Format_RGB32);
         for (int y = 0; y < 306; ++y)
-            for (int x = 0; x < 675; ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 64 + 5));
+            for (int x = 0; x < 675; ++x)
+                picture.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 64 + 5));
         background.Load(picture);
         composite.ResetToBackground();
     }
@@ -116,7 +119,10 @@ TEST_F(CanvasTest, LinesExcludeTheirEndPoint) {
         {{20, 20}, {23, 23}, 1, {{20, 20}, {21, 21}, {22, 22}}},
         {{30, 30}, {30, 30}, 1, {}},
         // Steep 2-pixel line: each row gains the pixel to its left.
-        {{218, 65}, {218, 68}, 2, {{217, 65}, {218, 65}, {217, 66}, {218, 66}, {217, 67}, {218, 67}}},
+        {{218, 65},
+         {218, 68},
+         2,
+         {{217, 65}, {218, 65}, {217, 66}, {218, 66}, {217, 67}, {218, 67}}},
         // Flat 2-pixel line: each column gains the pixel above.
         {{40, 100}, {42, 100}, 2, {{40, 99}, {41, 99}, {40, 100}, {41, 100}}},
     };
@@ -126,10 +132,13 @@ TEST_F(CanvasTest, LinesExcludeTheirEndPoint) {
         composite.Line(c.from, c.to, 0xffd8efef, c.width);
         std::vector<QPoint> drawn = PixelsOf(0xffd8efef);
         std::vector<QPoint> expected = c.expected;
-        auto order = [](QPoint a, QPoint b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); };
+        auto order = [](QPoint a, QPoint b) {
+            return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
+        };
         std::sort(drawn.begin(), drawn.end(), order);
         std::sort(expected.begin(), expected.end(), order);
-        EXPECT_EQ(drawn, expected) << c.from.x() << "," << c.from.y() << " -> " << c.to.x() << "," << c.to.y();
+        EXPECT_EQ(drawn, expected)
+            << c.from.x() << "," << c.from.y() << " -> " << c.to.x() << "," << c.to.y();
     }
 }
 
@@ -137,7 +146,8 @@ TEST_F(CanvasTest, SteepLineTakesOnePixelPerRow) {
     // The needle's shape: from the outer end (243, 69) to the inner end (222, 124).
     composite.FillRect(QRect(0, 0, 675, 306), kBack);
     composite.Line({243, 69}, {222, 124}, 0xff000000, 1);
-    for (int y = 69; y < 124; ++y) EXPECT_EQ(PixelsOf(0xff000000, QRect(0, y, 675, 1)).size(), 1u) << y;
+    for (int y = 69; y < 124; ++y)
+        EXPECT_EQ(PixelsOf(0xff000000, QRect(0, y, 675, 1)).size(), 1u) << y;
     EXPECT_TRUE(PixelsOf(0xff000000, QRect(0, 124, 675, 1)).empty());
 }
 

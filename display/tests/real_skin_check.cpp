@@ -1,15 +1,16 @@
 // The panel over the real resource modules: the English skin compiled into
 // the program and the Korean module file from the build tree. Writes PNGs of
 // the panel at rest in both languages into the build tree for a look.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cmath>
+
 #include "display/NamedRects.h"
 #include "display/ResourceSkinImages.h"
 #include "display/SkinIds.h"
 #include "display/SkinPanel.h"
 #include "resources/ResourceModule.h"
-
-#include <QDir>
-#include <cmath>
-#include <gtest/gtest.h>
 
 namespace svt {
 namespace {
@@ -44,12 +45,14 @@ void DrawInTuneA4(SkinPanel& panel) {
     canvas.Line({218, 65}, {218, 123}, NeedlePitchPen);
     canvas.FillRect(PanelRect(352, 37, 424, 129), 0xffffffff);
     canvas.CombineAnd(panel.Image(skin::kTrebleClef), {355, 55}, {38, 60});
-    canvas.CombineAnd(panel.Image(skin::kStaveNatural1 + 7), {387, 41}, {36, 88});  // A4: position 8
+    canvas.CombineAnd(panel.Image(skin::kStaveNatural1 + 7), {387, 41},
+                      {36, 88});  // A4: position 8
     canvas.Copy(panel.Glyphs().Glyph(1), {430, 60}, {32, 46});
     canvas.Copy(panel.Image(kAccidentalImageIds[1]), {464, 60}, {16, 46});
     canvas.Copy(panel.Image(kOctaveImageIds[4]), {487, 85}, {14, 20});
     canvas.Copy(panel.Image(skin::kKeyboard), {102, 274}, {467, 25});
-    canvas.Copy(panel.Image(323), {102 + 9 * 28, 274}, {8, 22});  // A4 is white key 28, shaded with dot
+    canvas.Copy(panel.Image(323), {102 + 9 * 28, 274},
+                {8, 22});  // A4 is white key 28, shaded with dot
     for (int x = 82; x < 594; x += 4) {
         const int y = 215 + int(30 * std::sin(x / 9.0));
         canvas.Line({x, y}, {x + 4, 215 + int(30 * std::sin((x + 4) / 9.0))}, TracePen);
@@ -86,7 +89,10 @@ TEST(RealSkin, PanelComposesInEnglishAndKorean) {
 
     ASSERT_TRUE(resources.LoadLanguageModule(QStringLiteral(SVT_BUILD_DIR "/svtunkor.rcc")));
     int redraws = 0;
-    panel.SetRedrawHandler([&] { ++redraws; DrawAtRest(panel); });
+    panel.SetRedrawHandler([&] {
+        ++redraws;
+        DrawAtRest(panel);
+    });
     panel.ReloadSkinText();
     EXPECT_EQ(redraws, 1);
     const QImage korean = panel.Composite().Image().copy();
@@ -95,9 +101,10 @@ TEST(RealSkin, PanelComposesInEnglishAndKorean) {
     // The widgets whose images carry words show the other language.
     const QRect textAreas[] = {
         PanelRect(12, 164, 64, 203),  // WAVE, FREQ, DISPLAY
-        NoiseReductionRect, CaptureNoiseRect, MicBoostRect, MicLedRect, LineInLedRect,
+        NoiseReductionRect,          CaptureNoiseRect, MicBoostRect, MicLedRect, LineInLedRect,
     };
-    for (const QRect& rect : textAreas) EXPECT_GT(DifferingPixels(english, korean, rect), 0) << rect.x() << "," << rect.y();
+    for (const QRect& rect : textAreas)
+        EXPECT_GT(DifferingPixels(english, korean, rect), 0) << rect.x() << "," << rect.y();
     EXPECT_GT(DifferingPixels(english, korean, korean.rect()), 0);
 
     // Back to English: the first composition again.

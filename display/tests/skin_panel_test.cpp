@@ -1,13 +1,14 @@
 // The panel as a whole: start-up from image 130, painting, the language
 // reload and the note-name glyph sets.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
 #include "RecordingHost.h"
 #include "SyntheticSkin.h"
 #include "display/NamedRects.h"
 #include "display/SkinIds.h"
 #include "display/SkinPanel.h"
-
-#include <QPainter>
-#include <gtest/gtest.h>
 
 namespace svt {
 namespace {
@@ -165,7 +166,8 @@ TEST(NoteGlyphSet, EachStyleFillsItsSlotsInOrder) {
         EXPECT_EQ(glyphs.Glyph(7), skin.Bitmap(c.brightG));
         EXPECT_EQ(glyphs.Glyph(8), skin.Bitmap(c.dimmedA));
         EXPECT_EQ(glyphs.Glyph(14), skin.Bitmap(c.dimmedG));
-        for (int slot = 0; slot < NoteGlyphSet::kSlots; ++slot) EXPECT_FALSE(glyphs.Glyph(slot).isNull()) << slot;
+        for (int slot = 0; slot < NoteGlyphSet::kSlots; ++slot)
+            EXPECT_FALSE(glyphs.Glyph(slot).isNull()) << slot;
     }
     // All fourteen names of each style are distinct images.
     for (const auto& ids : NoteGlyphSet::StyleTable()) {
