@@ -144,11 +144,11 @@ void DrawNoteNames(SkinWriter& out) {
 }
 
 void DrawAccidentals(SkinWriter& out) {
-    constexpr double kUnit = 9.5;
     auto draw = [](bool sharp, bool dimmed) {
         QImage img = NewImage(sharp ? 15 : 16, kGlyphH, kNotePaper);
         QPainter p(&img);
-        const QPainterPath path = sharp ? SharpPath(2.0, 19.0, kUnit) : FlatPath(2.5, 24.0, kUnit);
+        // A raised sign beside the name, its top level with the name's top.
+        const QPainterPath path = sharp ? SharpPath(2.0, 19.5, 10.5) : FlatPath(1.5, 24.5, 11.5);
         PaintInk(p, path, dimmed, 5, 33);
         return img;
     };

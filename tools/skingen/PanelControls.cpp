@@ -370,9 +370,11 @@ void DrawInputImages(SkinWriter& out, const QImage& base, const PanelText& t) {
         p.drawRect(QRectF(9.5, 73.6, 3, 0.8));
         DrawLabel(p, QRectF(0, 77, 22, 10), t.level, t.lang, 8, Qt::AlignCenter,
                   pal::kEngraveDim, true, 5);
-        const QRectF cap(4, 64 - pos, 14, 12);
+        // Cap and shadow stay inside the thumb's 14 x 12 pointer rectangle.
+        const QRectF cap(4.4, 64.4 - pos, 13.2, 10.4);
+        p.setClipRect(QRect(4, 64 - pos, 14, 12));
         p.setBrush(QColor(0, 0, 0, 120));
-        p.drawRoundedRect(cap.translated(0.4, 1.2), 2, 2);
+        p.drawRoundedRect(cap.translated(0.2, 0.8), 2, 2);
         QLinearGradient g(cap.topLeft(), cap.bottomLeft());
         g.setColorAt(0, QColor(86, 90, 96));
         g.setColorAt(0.45, QColor(40, 42, 46));

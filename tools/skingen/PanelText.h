@@ -14,7 +14,7 @@ struct PanelText {
     QString mode, manual, chromatic, off, sound;
     QString flat, inTune, sharp, cent;
     QString view, wave, freq, display;
-    QString zoomAuto;
+    QString zoom, zoomAuto;
     QString instrument, general, guitar, piano;
     QString calibration, cents;
     QString halfNote, halfAutoLabel;
