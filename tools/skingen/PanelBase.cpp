@@ -70,6 +70,9 @@ void Title(QPainter& p, const PanelText& t) {
     if (!ko) small.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     DrawEngraved(p, QRectF(16, 25, 110, 13), Qt::AlignLeft | Qt::AlignVCenter, t.subtitle,
                  small, QColor(255, 140, 52));
+    // The model line, small, at the top right.
+    DrawLabel(p, QRectF(430, 9, 228, 10), t.modelLine, t.lang, 7,
+              Qt::AlignRight | Qt::AlignVCenter, kCaption);
 }
 
 void ModeArea(QPainter& p, const PanelText& t) {

@@ -25,6 +25,15 @@ void BeginArt(QPainter& p, QImage& image) {
 
 void DrawLabel(QPainter& p, const QRectF& box, const QString& text, Lang lang, int maxPx,
                int flags, QColor color, bool bold, int minPx) {
+    if (text.contains('\n')) {
+        // Several lines share the box evenly, each fitted on its own.
+        const QStringList lines = text.split('\n');
+        const double h = box.height() / lines.size();
+        for (int i = 0; i < lines.size(); ++i)
+            DrawLabel(p, QRectF(box.left(), box.top() + i * h, box.width(), h), lines[i], lang,
+                      maxPx, flags, color, bold, minPx);
+        return;
+    }
     const int weight = bold ? QFont::Bold : QFont::Normal;
     if (lang == Lang::Ko) {
         // Hangul needs a pixel or two more than Latin to stay legible.

@@ -64,11 +64,11 @@ void DrawGaugeFace(QPainter& p) {
         p.setPen(QPen(pal::kInk, c == 0 ? 1.6 : major ? 1.2 : 0.8));
         p.drawLine(Polar(major ? 61 : 65, a), Polar(71, a));
     }
-    const QFont numbers = SkinFont(kSansCondensed, 8, QFont::Bold);
+    const QFont numbers = SkinFont(kSansCondensed, 7, QFont::Bold);
     p.setFont(numbers);
     p.setPen(pal::kInk);
     for (int c = -50; c <= 50; c += 10) {
-        const QPointF at = Polar(80.5, CentAngle(c));
+        const QPointF at = Polar(79, CentAngle(c));
         const QString text = QString::number(std::abs(c));
         p.drawText(QRectF(at.x() - 9, at.y() - 5, 18, 10), Qt::AlignCenter, text);
     }
