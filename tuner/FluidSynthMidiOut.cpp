@@ -124,6 +124,10 @@ void FluidSynthMidiOut::Close() {
     settings_ = nullptr;
 }
 
+int FluidSynthMidiOut::ActiveVoices() const {
+    return synth_ ? fluid_synth_get_active_voice_count(synth_) : 0;
+}
+
 bool FluidSynthMidiOut::Render(float* left, float* right, int frames) {
     if (!synth_ || driver_ || frames < 0) return false;
     return fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1) == FLUID_OK;
