@@ -53,6 +53,11 @@ bool FluidSynthMidiOut::Open() {
     if (!settings_) return Fail("cannot create the synthesizer settings");
     fluid_settings_setnum(settings_, "synth.sample-rate", options_.sampleRate);
     fluid_settings_setnum(settings_, "synth.gain", 0.5);
+    // FluidSynth's default of 16 periods of 64 frames breaks up into gaps on
+    // a PulseAudio server; 4 x 1024 frames (93 ms) plays cleanly, and a held
+    // reference tone does not need less latency.
+    fluid_settings_setint(settings_, "audio.period-size", 1024);
+    fluid_settings_setint(settings_, "audio.periods", 4);
     synth_ = new_fluid_synth(settings_);
     if (!synth_) return Fail("cannot create the synthesizer: " + lastFluidError);
     if (fluid_synth_sfload(synth_, options_.soundfont.c_str(), 1) == FLUID_FAILED)
@@ -61,10 +66,11 @@ bool FluidSynthMidiOut::Open() {
     if (options_.audioDrivers.empty()) return true;
     std::string tried;
     for (const std::string& name : options_.audioDrivers) {
-        fluid_settings_setstr(settings_, "audio.driver", name.c_str());
+        tried += (tried.empty() ? "" : ", ") + name;
+        // A driver this FluidSynth was built without is refused here.
+        if (fluid_settings_setstr(settings_, "audio.driver", name.c_str()) != FLUID_OK) continue;
         driver_ = new_fluid_audio_driver(settings_, synth_);
         if (driver_) return true;
-        tried += (tried.empty() ? "" : ", ") + name;
     }
     return Fail("no audio output (tried " + tried + ")");
 }

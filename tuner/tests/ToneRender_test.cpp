@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "tuner/FluidSynthMidiOut.h"
@@ -69,6 +70,8 @@ TEST_F(ToneRenderTest, A4AtMinus75CentsSoundsAt421Hz) {
     ASSERT_TRUE(plain.Render(left.data(), right.data(), int(left.size())));
     const double uncalibrated = PitchOf(left, 0.5, 1.0);
     EXPECT_NEAR(Cents(hz, uncalibrated), -75.0, 0.5) << hz << " against " << uncalibrated;
+    std::printf("A4 at -75 cents: %.2f Hz (%+.2f cents); uncalibrated %.2f Hz; bend %.2f cents\n",
+                hz, Cents(hz, 421.35), uncalibrated, Cents(hz, uncalibrated));
 }
 
 TEST_F(ToneRenderTest, CalibrationRetunesTheHeldNote) {
