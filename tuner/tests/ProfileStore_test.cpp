@@ -85,8 +85,9 @@ TEST_F(ProfileStoreTest, ValuesThatAreNotIntegersGiveTheDefault) {
 }
 
 TEST_F(ProfileStoreTest, DamagedFileIsReadAsFarAsPossibleKeptAndReplacedByAValidOne) {
-    const QByteArray damaged("\x00\x01\xff\xfe garbage [[[\n=\n[Settings\nDisplay=1\n[Tips]\nNumber=3\n",
-                             60);
+    static const char kDamaged[] =
+        "\x00\x01\xff\xfe garbage [[[\n=\n[Settings\nDisplay=1\n[Tips]\nNumber=3\n";
+    const QByteArray damaged(kDamaged, sizeof(kDamaged) - 1);
     WriteFile(damaged);
 
     ProfileStore store(Path());
