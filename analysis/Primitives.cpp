@@ -28,13 +28,15 @@ public:
         plan = slot.load(std::memory_order_relaxed);
         if (plan) return plan;
         const int n = 1 << order;
-        double* buf = fftw_alloc_real(4 * static_cast<size_t>(n));
-        if (!buf) return nullptr;
-        fftw_iodim dim{n, 1, 1};
-        unsigned flags = FFTW_MEASURE | FFTW_PRESERVE_INPUT | (aligned ? 0u : FFTW_UNALIGNED);
-        plan = fftw_plan_guru_split_dft(1, &dim, 0, nullptr, buf, buf + n, buf + 2 * n, buf + 3 * n,
-                                        flags);
-        fftw_free(buf);
+        double* buf[4];
+        for (double*& b : buf) b = fftw_alloc_real(static_cast<size_t>(n));
+        if (buf[0] && buf[1] && buf[2] && buf[3]) {
+            fftw_iodim dim{n, 1, 1};
+            unsigned flags = FFTW_MEASURE | FFTW_PRESERVE_INPUT | (aligned ? 0u : FFTW_UNALIGNED);
+            plan = fftw_plan_guru_split_dft(1, &dim, 0, nullptr, buf[0], buf[1], buf[2], buf[3],
+                                            flags);
+        }
+        for (double* b : buf) fftw_free(b);
         slot.store(plan, std::memory_order_release);
         return plan;
     }
@@ -64,6 +66,11 @@ void nspdWinHamming(double* x, int length) {
 void nspzrFftNip(const double* inRe, const double* inIm, double* outRe, double* outIm, int order,
                  int flags) {
     if (!inRe || !inIm || !outRe || !outIm || order < 0 || order > kMaxOrder) return;
+    if (order == 0) {  // a one-point DFT is the identity
+        outRe[0] = inRe[0];
+        outIm[0] = inIm[0];
+        return;
+    }
     const bool aligned = fftw_alignment_of(const_cast<double*>(inRe)) == 0 &&
                          fftw_alignment_of(const_cast<double*>(inIm)) == 0 &&
                          fftw_alignment_of(outRe) == 0 && fftw_alignment_of(outIm) == 0;
