@@ -24,8 +24,12 @@ double LagRefine(double f, const double* recent) {
     const int lagLo = static_cast<int>(lagLoD), lagHi = static_cast<int>(lagHiD);
     const int length = kRecentSamples - lagHi;
 
+    // Every lag sums the same number of products, all inside the 8192
+    // samples (i + lag < 8192). Cutting the second operand at `length` as
+    // well would taper the sums with the lag and pull the maximum towards
+    // shorter lags (about 20 cents sharp at A0).
     std::vector<double> corr(static_cast<size_t>(lagHi - lagLo + 1));
-    nspdCrossCorr(recent, length, recent, length, corr.data(), lagLo, lagHi);
+    nspdCrossCorr(recent, length, recent, kRecentSamples, corr.data(), lagLo, lagHi);
     int index = 0;
     const double top = nspdMaxExt(corr.data(), static_cast<int>(corr.size()), &index);
     if (!std::isfinite(top)) return f;
