@@ -239,8 +239,10 @@ void SpectrumAnalyzer::Impl::ComputeSlot(SpectrumChannel& ch, uint32_t slot, con
 
     double* log = ch.log.data() + static_cast<size_t>(slot) * F;
     double* clean = ch.clean.data() + static_cast<size_t>(slot) * F;
-    for (uint32_t k = 0; k < F; ++k)
+    // The frame is real, so the upper half of the spectrum mirrors the lower.
+    for (uint32_t k = 0; k <= F / 2; ++k)
         log[k] = std::log(std::sqrt(ch.outRe[k] * ch.outRe[k] + ch.outIm[k] * ch.outIm[k]));
+    for (uint32_t k = F / 2 + 1; k < F; ++k) log[k] = log[F - k];
 
     std::lock_guard<std::mutex> lock(noiseMutex);
     if (ch.capturing) {

@@ -127,6 +127,28 @@ TEST(Primitives, CrossCorrelationMatchesDefinition) {
     }
 }
 
+TEST(Primitives, LongCorrelationsMatchTheDefinition) {
+    // Enough lags over long inputs to take the DFT route, negative lags included.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::vector<double> r(8192);
+    for (double& v : r) v = u(rng);
+    struct Case {
+        int lengthA, lengthB, lo, hi;
+    };
+    for (const Case c : {Case{5916, 8192, 1240, 2276}, Case{4000, 6000, -300, 400}}) {
+        std::vector<double> dst(c.hi - c.lo + 1);
+        nspdCrossCorr(r.data(), c.lengthA, r.data(), c.lengthB, dst.data(), c.lo, c.hi);
+        for (int n = 0; n <= c.hi - c.lo; n += 37) {
+            const int lag = c.lo + n;
+            double want = 0;
+            for (int i = 0; i < c.lengthA; ++i)
+                if (i + lag >= 0 && i + lag < c.lengthB) want += r[i] * r[i + lag];
+            ASSERT_NEAR(dst[n], want, 1e-9) << "lag " << lag;
+        }
+    }
+}
+
 TEST(Primitives, AutocorrelationPeaksAtThePeriod) {
     std::vector<double> r(8192);
     for (int i = 0; i < 8192; ++i) r[i] = std::sin(2 * std::numbers::pi * i / 100.0);
