@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <string>
 #include <numbers>
 #include <random>
@@ -39,18 +40,27 @@ std::vector<int16_t> Render(const std::vector<Partial>& partials, size_t samples
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> phase(0.0, 2.0 * std::numbers::pi);
     std::normal_distribution<double> noise(0.0, noiseRms > 0.0 ? noiseRms : 1.0);
-    std::vector<double> phases;
-    for (size_t i = 0; i < partials.size(); ++i) phases.push_back(phase(rng));
 
+    // Each partial is a rotating phasor (with its decay folded into the
+    // step), renormalised now and then against rounding drift.
+    std::vector<std::complex<double>> state, step;
+    for (const Partial& p : partials) {
+        state.push_back(std::polar(p.amplitude, phase(rng)));
+        step.push_back(std::polar(std::exp(-p.decay / 44100.0), 2.0 * std::numbers::pi * p.hz / 44100.0));
+    }
     std::vector<int16_t> out(silence + samples);
     for (size_t i = 0; i < out.size(); ++i) {
         double x = noiseRms > 0.0 ? noise(rng) : 0.0;
         if (i >= silence) {
-            const double t = (i - silence) / 44100.0;
-            for (size_t k = 0; k < partials.size(); ++k) {
-                const Partial& p = partials[k];
-                x += p.amplitude * std::exp(-p.decay * t) *
-                     std::sin(2.0 * std::numbers::pi * p.hz * t + phases[k]);
+            const size_t t = i - silence;
+            for (size_t k = 0; k < state.size(); ++k) {
+                x += state[k].imag();
+                state[k] *= step[k];
+                if (t % 4096 == 4095) {
+                    const Partial& p = partials[k];
+                    const double exact = p.amplitude * std::exp(-p.decay * (t + 1) / 44100.0);
+                    state[k] *= exact / std::abs(state[k]);
+                }
             }
         }
         out[i] = static_cast<int16_t>(std::lround(std::clamp(x, -1.0, 32767.0 / 32768.0) * 32768.0));
