@@ -159,6 +159,10 @@ int SpectrumAnalyzer::AddChannel(uint32_t rate, uint32_t fftSize) {
         ch.workIm.assign(fftSize, 0.0);
         ch.outRe.assign(fftSize, 0.0);
         ch.outIm.assign(fftSize, 0.0);
+        // One transform now makes the FFT plan on the owner's thread, so the
+        // first block on the capture thread does not pay for planning.
+        nspzrFftNip(ch.workRe.data(), ch.workIm.data(), ch.outRe.data(), ch.outIm.data(),
+                    ch.order, 1);
         std::lock_guard<std::mutex> lock(d.noiseMutex);
         d.channels.push_back(std::move(ch));
     } catch (const std::bad_alloc&) {

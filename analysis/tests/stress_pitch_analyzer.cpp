@@ -99,5 +99,23 @@ TEST(PitchAnalyzerStress, LiveStartStopWithAThreadedEngine) {
     EXPECT_GE(listener.stops.load(), 20);
 }
 
+TEST(PitchAnalyzerStress, AnalyzersOnSeveralThreadsShareTheTransformPlans) {
+    // Low notes take the DFT correlation, whose plans are made on first use;
+    // several threads may ask for them at once.
+    std::vector<std::thread> threads;
+    std::atomic<int> blocks{0};
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([t, &blocks] {
+            auto a = PitchAnalyzer::Create(nullptr, {});
+            a->SetInstrumentMode(t % 3, 0.0004);
+            const auto tone = test::HarmonicTone(27.5 + 10 * t, 0.4, 10, 1.0, 2048 * 8);
+            a->PushSamples(tone.data(), static_cast<uint32_t>(tone.size()));
+            blocks += static_cast<int>(a->Spectrum()->GetBlockCount());
+        });
+    }
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(blocks.load(), 3 * 8);
+}
+
 }  // namespace
 }  // namespace svt
