@@ -38,7 +38,9 @@ FluidSynthMidiOut::FluidSynthMidiOut() : FluidSynthMidiOut(Options{}) {}
 
 FluidSynthMidiOut::FluidSynthMidiOut(Options options) : options_(std::move(options)) {}
 
-FluidSynthMidiOut::~FluidSynthMidiOut() { Close(); }
+FluidSynthMidiOut::~FluidSynthMidiOut() {
+    Close();
+}
 
 bool FluidSynthMidiOut::Open() {
     if (synth_) return true;

@@ -3,10 +3,10 @@
 // failing that, ALSA. Its objects exist only between Open and Close.
 #pragma once
 
+#include <fluidsynth/types.h>
+
 #include <string>
 #include <vector>
-
-#include <fluidsynth/types.h>
 
 #include "tuner/MidiOut.h"
 
@@ -15,7 +15,7 @@ namespace svt {
 inline constexpr const char* kDefaultSoundfont = "/usr/share/sounds/sf2/default-GM.sf2";
 
 class FluidSynthMidiOut final : public MidiOut {
-public:
+  public:
     struct Options {
         std::string soundfont = kDefaultSoundfont;
         // Audio drivers tried in order. With none, the synthesizer opens
@@ -50,7 +50,7 @@ public:
     // without audio output; false otherwise. Caller's thread.
     bool Render(float* left, float* right, int frames);
 
-private:
+  private:
     bool Fail(std::string message);
 
     Options options_;

@@ -7,7 +7,7 @@
 namespace svt {
 
 class MidiOut {
-public:
+  public:
     virtual ~MidiOut() = default;
     // Opens the output; false when it cannot sound (no synthesizer, no
     // instrument set, no audio output). UI thread.

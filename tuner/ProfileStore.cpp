@@ -17,7 +17,9 @@ namespace svt {
 
 namespace {
 
-QString Key(const QString& section, const QString& name) { return section + QLatin1Char('/') + name; }
+QString Key(const QString& section, const QString& name) {
+    return section + QLatin1Char('/') + name;
+}
 
 // Flushes a file or folder to disk; failures only weaken durability, so they
 // are not reported.
@@ -65,15 +67,18 @@ QString ProfileStore::DefaultPath() {
            QStringLiteral("/Sonvale/Sonvale Tuner 2.2.ini");
 }
 
-ProfileStore::ProfileStore(const QString& path) : path_(path) { Load(); }
+ProfileStore::ProfileStore(const QString& path) : path_(path) {
+    Load();
+}
 
 void ProfileStore::Load() {
     const QFileInfo info(path_);
     if (!info.exists()) return;
     if (!info.isFile()) {
         loadFailed_ = true;
-        Report(QStringLiteral("The settings file \"%1\" is not a file; the default settings are used.")
-                   .arg(path_));
+        Report(
+            QStringLiteral("The settings file \"%1\" is not a file; the default settings are used.")
+                .arg(path_));
         return;
     }
     QSettings settings(path_, QSettings::IniFormat);
@@ -85,13 +90,15 @@ void ProfileStore::Load() {
     }
     if (settings.status() == QSettings::AccessError) {
         loadFailed_ = true;
-        Report(QStringLiteral("The settings file \"%1\" cannot be read; the default settings are used.")
+        Report(QStringLiteral(
+                   "The settings file \"%1\" cannot be read; the default settings are used.")
                    .arg(path_));
     } else if (settings.status() == QSettings::FormatError) {
         loadFailed_ = true;
-        Report(QStringLiteral("The settings file \"%1\" is damaged; the values that could not be read "
-                              "take their defaults.")
-                   .arg(path_));
+        Report(
+            QStringLiteral("The settings file \"%1\" is damaged; the values that could not be read "
+                           "take their defaults.")
+                .arg(path_));
     }
 }
 
@@ -107,9 +114,8 @@ int32_t ProfileStore::GetProfileInt(const QString& section, const QString& name,
     if (!reportedKeys_.contains(key)) {
         reportedKeys_.append(key);
         Report(QStringLiteral("The setting \"%1\" in section \"%2\" is not an integer (\"%3\"); "
-                              "%4 is used instead.")
-                   .arg(name, section, it->toStringList().join(QStringLiteral(", ")))
-                   .arg(defaultValue));
+                              "its default is used instead.")
+                   .arg(name, section, it->toStringList().join(QStringLiteral(", "))));
     }
     return defaultValue;
 }
@@ -121,7 +127,9 @@ bool ProfileStore::WriteProfileInt(const QString& section, const QString& name, 
     return Save();
 }
 
-void ProfileStore::BeginUpdate() { ++updateDepth_; }
+void ProfileStore::BeginUpdate() {
+    ++updateDepth_;
+}
 
 bool ProfileStore::EndUpdate() {
     if (updateDepth_ == 0 || --updateDepth_ > 0 || !dirty_) return true;
@@ -130,7 +138,11 @@ bool ProfileStore::EndUpdate() {
 
 bool ProfileStore::Save() {
     dirty_ = false;
-    const QFileInfo info(path_);
+    // A settings file that is a symbolic link stays one: the file it points
+    // to is the one replaced.
+    QString target = path_;
+    if (const QFileInfo link(path_); link.isSymLink()) target = link.symLinkTarget();
+    const QFileInfo info(target);
     const QString folder = info.absolutePath();
     if (!QDir().mkpath(folder)) {
         Report(QStringLiteral("Cannot save the settings: the folder \"%1\" cannot be created.")
@@ -139,9 +151,11 @@ bool ProfileStore::Save() {
     }
     // The new file is written beside the old one so that the rename below
     // stays on one file system and replaces the old file in one step.
-    QTemporaryFile temp(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    QTemporaryFile temp(folder + QStringLiteral("/.") + info.fileName() +
+                        QStringLiteral(".XXXXXX"));
     if (!temp.open()) {
-        Report(QStringLiteral("Cannot save the settings to \"%1\": %2").arg(path_, temp.errorString()));
+        Report(QStringLiteral("Cannot save the settings to \"%1\": %2")
+                   .arg(path_, temp.errorString()));
         return false;
     }
     temp.close();
@@ -157,13 +171,13 @@ bool ProfileStore::Save() {
         }
     }
     SyncToDisk(temp.fileName());
-    AvoidSameModificationTime(temp.fileName(), path_);
+    AvoidSameModificationTime(temp.fileName(), target);
     if (loadFailed_ && !damagedKept_) {
-        KeepDamagedFile();
+        KeepDamagedFile(target);
         damagedKept_ = true;
     }
     if (::rename(QFile::encodeName(temp.fileName()).constData(),
-                 QFile::encodeName(path_).constData()) != 0) {
+                 QFile::encodeName(target).constData()) != 0) {
         Report(QStringLiteral("Cannot save the settings to \"%1\": %2")
                    .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
@@ -176,15 +190,15 @@ bool ProfileStore::Save() {
 // Keeps a file that could not be read in full under a new name before the
 // first save replaces it, so that nothing the user had is lost. A hard link
 // needs no read access; a copy is the fallback.
-void ProfileStore::KeepDamagedFile() {
-    if (!QFileInfo(path_).isFile()) return;
+void ProfileStore::KeepDamagedFile(const QString& file) {
+    if (!QFileInfo(file).isFile()) return;
     for (int n = 0; n < 100; ++n) {
-        const QString kept = path_ + QStringLiteral(".damaged") +
-                             (n == 0 ? QString() : QStringLiteral(".%1").arg(n));
+        const QString kept =
+            file + QStringLiteral(".damaged") + (n == 0 ? QString() : QStringLiteral(".%1").arg(n));
         if (QFileInfo::exists(kept)) continue;
-        const bool ok = ::link(QFile::encodeName(path_).constData(),
-                               QFile::encodeName(kept).constData()) == 0 ||
-                        QFile::copy(path_, kept);
+        const bool ok =
+            ::link(QFile::encodeName(file).constData(), QFile::encodeName(kept).constData()) == 0 ||
+            QFile::copy(file, kept);
         if (ok) {
             Report(QStringLiteral("The damaged settings file was kept as \"%1\".").arg(kept));
             return;
@@ -192,7 +206,7 @@ void ProfileStore::KeepDamagedFile() {
         break;
     }
     Report(QStringLiteral("The damaged settings file \"%1\" could not be kept; it is replaced.")
-               .arg(path_));
+               .arg(file));
 }
 
 void ProfileStore::Report(const QString& message) const {

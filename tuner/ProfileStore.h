@@ -24,7 +24,7 @@
 namespace svt {
 
 class ProfileStore {
-public:
+  public:
     // $XDG_CONFIG_HOME/Sonvale/Sonvale Tuner 2.2.ini (~/.config when unset).
     static QString DefaultPath();
 
@@ -51,10 +51,10 @@ public:
     // that are not integers, failed saves.
     const QStringList& Problems() const { return problems_; }
 
-private:
+  private:
     void Load();
     bool Save();
-    void KeepDamagedFile();
+    void KeepDamagedFile(const QString& file);
     void Report(const QString& message) const;
 
     QString path_;

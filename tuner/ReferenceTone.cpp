@@ -7,7 +7,9 @@ namespace svt {
 namespace {
 
 // MIDI data bytes carry seven bits; notes outside 0..127 are held at the ends.
-uint8_t DataByte(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 127 ? 127 : v); }
+uint8_t DataByte(int v) {
+    return static_cast<uint8_t>(v < 0 ? 0 : v > 127 ? 127 : v);
+}
 
 }  // namespace
 

@@ -15,12 +15,12 @@ inline constexpr uint8_t kControlChange = 0xB0;
 inline constexpr uint8_t kProgramChange = 0xC0;
 inline constexpr uint8_t kPitchBendChange = 0xE0;
 
-inline constexpr uint8_t kOboeProgram = 68;           // General MIDI 69, counted from 0
-inline constexpr int kBendRangeSemitones = 12;        // sensitivity set by StartTone
+inline constexpr uint8_t kOboeProgram = 68;     // General MIDI 69, counted from 0
+inline constexpr int kBendRangeSemitones = 12;  // sensitivity set by StartTone
 inline constexpr int kBendCentre = 8192;
 inline constexpr uint8_t kToneVelocity = 127;
-inline constexpr uint8_t kChangeOffVelocity = 0;      // note off when the note changes
-inline constexpr uint8_t kEndOffVelocity = 8;         // note off when Sound mode ends
+inline constexpr uint8_t kChangeOffVelocity = 0;  // note off when the note changes
+inline constexpr uint8_t kEndOffVelocity = 8;     // note off when Sound mode ends
 
 // Status (with channel) and two data bytes as one word.
 constexpr uint32_t PackShortMsg(uint8_t status, uint8_t data1, uint8_t data2) {

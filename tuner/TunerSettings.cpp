@@ -9,13 +9,21 @@ namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 
-bool InRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
+bool InRange(int32_t v, int32_t low, int32_t high) {
+    return v >= low && v <= high;
+}
 
 // 0 and the powers of two from 2 to 64 are kept; every other value, negative
 // ones included, reads as 1.
 int32_t CheckedZoom(int32_t v) {
     switch (v) {
-        case 0: case 2: case 4: case 8: case 16: case 32: case 64:
+        case 0:
+        case 2:
+        case 4:
+        case 8:
+        case 16:
+        case 32:
+        case 64:
             return v;
         default:
             return 1;
@@ -108,9 +116,13 @@ bool TunerSettings::Save(ProfileStore& store) const {
     return store.EndUpdate();
 }
 
-bool ReadAlwaysOnTop(const ProfileStore& store) { return Read(store, "AlwaysOnTop", 0) != 0; }
+bool ReadAlwaysOnTop(const ProfileStore& store) {
+    return Read(store, "AlwaysOnTop", 0) != 0;
+}
 
-bool WriteAlwaysOnTop(ProfileStore& store, bool on) { return Write(store, "AlwaysOnTop", on ? 1 : 0); }
+bool WriteAlwaysOnTop(ProfileStore& store, bool on) {
+    return Write(store, "AlwaysOnTop", on ? 1 : 0);
+}
 
 int32_t ReadLanguageId(const ProfileStore& store) {
     return store.GetProfileInt(QStringLiteral("Locale"), QStringLiteral("LCID"), kLanguageKorean);

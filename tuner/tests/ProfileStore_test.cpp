@@ -16,7 +16,7 @@ namespace svt {
 namespace {
 
 class ProfileStoreTest : public ::testing::Test {
-protected:
+  protected:
     QString Path() const { return dir.path() + "/Sonvale/Sonvale Tuner 2.2.ini"; }
 
     void WriteFile(const QByteArray& bytes) const {
@@ -64,10 +64,18 @@ TEST_F(ProfileStoreTest, ValuesThatAreNotIntegersGiveTheDefault) {
         int32_t expected;  // with default 42
     };
     const Row rows[] = {
-        {"abc", 42},          {"12.5", 42},        {"0x10", 42},   {"1, 2", 42},
-        {"", 42},             {"99999999999", 42}, {"2147483647", 2147483647},
-        {"-2147483648", -2147483648LL},            {" 7 ", 7},     {"-600", -600},
-        {"+5", 5},            {"@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x2)", 42},
+        {"abc", 42},
+        {"12.5", 42},
+        {"0x10", 42},
+        {"1, 2", 42},
+        {"", 42},
+        {"99999999999", 42},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483648LL},
+        {" 7 ", 7},
+        {"-600", -600},
+        {"+5", 5},
+        {"@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x2)", 42},
     };
     QByteArray file = "[Settings]\n";
     for (size_t i = 0; i < std::size(rows); ++i)
@@ -140,6 +148,24 @@ TEST_F(ProfileStoreTest, SaveReplacesTheFileInOneStepAndLeavesNoTemporaryFile) {
     EXPECT_EQ(again.GetProfileInt("Settings", "K19", -1), 19);
     EXPECT_EQ(again.GetProfileInt("Settings", "Display", -1), 0);
     EXPECT_TRUE(ReadFile(Path()).contains("[Other]\nName=some text, with comma\n"));
+}
+
+TEST_F(ProfileStoreTest, SettingsFileThatIsALinkStaysALink) {
+    QDir().mkpath(dir.path() + "/Sonvale");
+    QDir().mkpath(dir.path() + "/dotfiles");
+    const QString real = dir.path() + "/dotfiles/tuner.ini";
+    {
+        QFile f(real);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Settings]\nDispTimes=2\n");
+    }
+    ASSERT_TRUE(QFile::link(real, Path()));
+
+    ProfileStore store(Path());
+    EXPECT_EQ(store.GetProfileInt("Settings", "DispTimes", 1), 2);
+    ASSERT_TRUE(store.WriteProfileInt("Settings", "DispTimes", 3));
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    EXPECT_EQ(ReadFile(real), "[Settings]\nDispTimes=3\n");
 }
 
 TEST_F(ProfileStoreTest, RepeatedSavesAreSeenByTheNextStore) {

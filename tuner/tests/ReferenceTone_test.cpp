@@ -20,10 +20,10 @@ TEST(ReferenceToneTest, PitchBendBytesFollowTheCalibration) {
         int32_t value;
         uint8_t lsb, msb;
     } rows[] = {
-        {0.0, 8192, 0, 64},    {6.0, 12288, 0, 96},   {-6.0, 4096, 0, 32},
-        {-0.75, 7680, 0, 60},  {0.01, 8199, 7, 64},   {-0.01, 8185, 121, 63},
+        {0.0, 8192, 0, 64},      {6.0, 12288, 0, 96}, {-6.0, 4096, 0, 32},
+        {-0.75, 7680, 0, 60},    {0.01, 8199, 7, 64}, {-0.01, 8185, 121, 63},
         {0.015, 8202, 10, 64},  // 10.24 rounds to 10
-        {12.0, 16383, 127, 127}, {-12.5, 0, 0, 0}, {std::nan(""), 8192, 0, 64},
+        {12.0, 16383, 127, 127}, {-12.5, 0, 0, 0},    {std::nan(""), 8192, 0, 64},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(PitchBendValue(row.calibration), row.value) << row.calibration;

@@ -22,7 +22,7 @@ constexpr uint32_t kBlock = PitchAnalyzer::kBlockSize;
 // Collects the frequency of every analysed block (the hook is a plain
 // function, so the collector is process-wide; the test's thread pushes).
 class BlockFrequencies final : public AnalysisListener {
-public:
+  public:
     BlockFrequencies() { current = this; }
     ~BlockFrequencies() override { current = nullptr; }
     ResultHook GetResultHook() override { return &Hook; }
@@ -33,7 +33,7 @@ public:
     std::vector<double> frequencies;
     std::vector<int32_t> errors;
 
-private:
+  private:
     static void Hook(AnalysisResult* result) {
         if (current) current->frequencies.push_back(result->frequency);
     }
@@ -41,7 +41,7 @@ private:
 };
 
 class ToneEngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!QFile::exists(kDefaultSoundfont)) GTEST_SKIP() << "no soundfont";
         FluidSynthMidiOut::Options options;
@@ -65,7 +65,8 @@ protected:
             samples[i] = int16_t(std::clamp(left[i] * 2.0f, -1.0f, 1.0f) * 32767.0f);
         const size_t first = listener.frequencies.size() + size_t(skip * kRate / kBlock);
         analyzer->PushSamples(samples.data(), uint32_t(samples.size()));
-        std::vector<double> steady(listener.frequencies.begin() + first, listener.frequencies.end());
+        std::vector<double> steady(listener.frequencies.begin() + first,
+                                   listener.frequencies.end());
         if (steady.empty()) return 0.0;
         for (double f : steady) EXPECT_GT(f, 0.0) << "a block without pitch";
         std::nth_element(steady.begin(), steady.begin() + steady.size() / 2, steady.end());

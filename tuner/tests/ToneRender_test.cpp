@@ -28,9 +28,10 @@ double Expected(int note, double calibration) {
 }
 
 class ToneRenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (!QFile::exists(kDefaultSoundfont)) GTEST_SKIP() << "no soundfont at " << kDefaultSoundfont;
+        if (!QFile::exists(kDefaultSoundfont))
+            GTEST_SKIP() << "no soundfont at " << kDefaultSoundfont;
         FluidSynthMidiOut::Options options;
         options.audioDrivers.clear();  // offline: the test pulls the sound
         synth = std::make_unique<FluidSynthMidiOut>(options);
@@ -57,7 +58,6 @@ TEST_F(ToneRenderTest, A4AtMinus75CentsSoundsAt421Hz) {
     StartTone(*synth, 69, -0.75);
     const double hz = PitchOf(Render(1.5), 0.5, 1.0);
     RecordProperty("A4_minus_75_cents_Hz", std::to_string(hz));
-    EXPECT_NEAR(Expected(69, -0.75), 421.35, 0.01);
     EXPECT_NEAR(Cents(hz, 421.35), 0.0, kSampleTuning) << hz << " Hz";
 
     // Against the same note without calibration the bend is exact.

@@ -13,7 +13,7 @@ namespace svt {
 namespace {
 
 class TunerSettingsTest : public ::testing::Test {
-protected:
+  protected:
     QString Path() const { return dir.path() + "/Sonvale Tuner 2.2.ini"; }
 
     // Each case gets a file of its own: QSettings caches what it read by file
@@ -86,28 +86,44 @@ TEST_F(TunerSettingsTest, EveryStoredValueIsCheckedAndConverted) {
         double expected;
     };
     const Row rows[] = {
-        {"ZoomScaleW=3", zoomW, 1},       {"ZoomScaleW=64", zoomW, 64},
-        {"ZoomScaleW=-4", zoomW, 1},      {"ZoomScaleW=128", zoomW, 1},
-        {"ZoomScaleF=0", zoomF, 0},       {"ZoomScaleF=1", zoomF, 1},
-        {"NoteRngMin=45", low, 9},        {"NoteRngMin=44\nNoteRngMax=51", low, 44},
-        {"NoteRngMin=-1", low, 9},        {"NoteRngMin=9\nNoteRngMax=15", high, 51},
+        {"ZoomScaleW=3", zoomW, 1},
+        {"ZoomScaleW=64", zoomW, 64},
+        {"ZoomScaleW=-4", zoomW, 1},
+        {"ZoomScaleW=128", zoomW, 1},
+        {"ZoomScaleF=0", zoomF, 0},
+        {"ZoomScaleF=1", zoomF, 1},
+        {"NoteRngMin=45", low, 9},
+        {"NoteRngMin=44\nNoteRngMax=51", low, 44},
+        {"NoteRngMin=-1", low, 9},
+        {"NoteRngMin=9\nNoteRngMax=15", high, 51},
         {"NoteRngMin=9\nNoteRngMax=16", high, 16},
         {"NoteRngMin=30\nNoteRngMax=36", high, 51},  // a Manual window read back
         {"NoteRngMin=45\nNoteRngMax=16", high, 16},  // checked against the accepted low end
         {"ClefBndLft=23\nClefBndRht=20", clefHigh, 23},
         {"ClefBndLft=30\nClefBndRht=20", clefHigh, 30},
-        {"ClefBndLft=6", clefLow, 23},    {"ClefBndLft=7\nClefBndRht=39", clefHigh, 39},
+        {"ClefBndLft=6", clefLow, 23},
+        {"ClefBndLft=7\nClefBndRht=39", clefHigh, 39},
         {"ClefBndRht=40", clefHigh, 23},
-        {"RefCent=601", cal, 0},          {"RefCent=-600", cal, -6.0},
-        {"RefCent=-7", cal, -0.07},       {"RefCent=abc", cal, 0},
-        {"ConstantK=-1", inh, 0.00025},   {"ConstantK=100", inh, 0.0025},
-        {"ConstantK=0", inh, 0},          {"ConstantK=101", inh, 0.00025},
-        {"Display=1", view, 1},           {"Display=2", view, 0},
-        {"HarmonicsLH=0", grid, 0},       {"HarmonicsLH=2", grid, 1},
-        {"Instrument=2", inst, Piano},    {"Instrument=3", inst, General},
-        {"DispTimes=3", every, 3},        {"DispTimes=0", every, 1},
-        {"Halfnote=2", half, 2},          {"Halfnote=3", half, 0},
-        {"NoteIndex=7", syl, 7},          {"NoteIndex=8", syl, 0},
+        {"RefCent=601", cal, 0},
+        {"RefCent=-600", cal, -6.0},
+        {"RefCent=-7", cal, -0.07},
+        {"RefCent=abc", cal, 0},
+        {"ConstantK=-1", inh, 0.00025},
+        {"ConstantK=100", inh, 0.0025},
+        {"ConstantK=0", inh, 0},
+        {"ConstantK=101", inh, 0.00025},
+        {"Display=1", view, 1},
+        {"Display=2", view, 0},
+        {"HarmonicsLH=0", grid, 0},
+        {"HarmonicsLH=2", grid, 1},
+        {"Instrument=2", inst, Piano},
+        {"Instrument=3", inst, General},
+        {"DispTimes=3", every, 3},
+        {"DispTimes=0", every, 1},
+        {"Halfnote=2", half, 2},
+        {"Halfnote=3", half, 0},
+        {"NoteIndex=7", syl, 7},
+        {"NoteIndex=8", syl, 0},
     };
     for (const Row& row : rows)
         EXPECT_NEAR(row.field(LoadFrom(row.stored)), row.expected, 1e-12) << row.stored;
@@ -158,9 +174,9 @@ TEST_F(TunerSettingsTest, StoredRoundAddsAHalfAndTakesTheFloor) {
     const struct {
         double x;
         int32_t stored;
-    } rows[] = {{-7.5, -7}, {12.5, 13}, {-0.4, 0}, {7.0000001, 7}, {6.9999999, 7},
-                {0.000175 * 40000, 7}, {1e12, INT32_MAX}, {-1e12, INT32_MIN},
-                {std::nan(""), 0}};
+    } rows[] = {{-7.5, -7},        {12.5, 13},         {-0.4, 0},
+                {7.0000001, 7},    {6.9999999, 7},     {0.000175 * 40000, 7},
+                {1e12, INT32_MAX}, {-1e12, INT32_MIN}, {std::nan(""), 0}};
     for (const auto& row : rows) EXPECT_EQ(StoredRound(row.x), row.stored) << row.x;
 }
 

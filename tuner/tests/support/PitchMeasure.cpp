@@ -56,6 +56,8 @@ double ToneAmplitude(const float* x, size_t count, double rate, double hz) {
     return 2.0 * std::hypot(re, im) / weight;
 }
 
-double Cents(double hz, double reference) { return 1200.0 * std::log2(hz / reference); }
+double Cents(double hz, double reference) {
+    return 1200.0 * std::log2(hz / reference);
+}
 
 }  // namespace svt

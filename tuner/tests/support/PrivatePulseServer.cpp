@@ -23,11 +23,12 @@ PrivatePulseServer::PrivatePulseServer() {
     env.remove("PULSE_SERVER");
     server.setProcessEnvironment(env);
     server.start("pulseaudio",
-                 {"-n", "--daemonize=yes", "--exit-idle-time=-1", "--use-pid-file=yes",
-                  "-L", "module-native-protocol-unix auth-anonymous=1",
-                  "-L", "module-null-sink sink_name=spk rate=44100 channels=2"});
+                 {"-n", "--daemonize=yes", "--exit-idle-time=-1", "--use-pid-file=yes", "-L",
+                  "module-native-protocol-unix auth-anonymous=1", "-L",
+                  "module-null-sink sink_name=spk rate=44100 channels=2"});
     if (!server.waitForFinished(20000) || server.exitCode() != 0) {
-        error_ = "pulseaudio did not start: " + QString::fromLocal8Bit(server.readAllStandardError());
+        error_ =
+            "pulseaudio did not start: " + QString::fromLocal8Bit(server.readAllStandardError());
         return;
     }
     qputenv("PULSE_SERVER", ("unix:" + runtime_.path() + "/pulse/native").toUtf8());
@@ -62,14 +63,15 @@ bool PrivatePulseServer::Pactl(const QStringList& args) const {
 
 QByteArray PrivatePulseServer::RecordRaw(double seconds, void (*call)(void*), void* context) {
     QProcess parec;
-    parec.start("parec", {"-d", "spk.monitor", "--rate=44100", "--channels=1",
-                          "--format=float32le", "--raw", "--latency-msec=20"});
+    parec.start("parec", {"-d", "spk.monitor", "--rate=44100", "--channels=1", "--format=float32le",
+                          "--raw", "--latency-msec=20"});
     if (!parec.waitForStarted(5000)) return {};
     QThread::msleep(200);  // let the stream connect before the sound starts
     call(context);
     const qint64 wanted = static_cast<qint64>(seconds * 44100) * 4;
     QByteArray data;
-    while (data.size() < wanted && parec.waitForReadyRead(3000)) data += parec.readAllStandardOutput();
+    while (data.size() < wanted && parec.waitForReadyRead(3000))
+        data += parec.readAllStandardOutput();
     parec.kill();
     parec.waitForFinished(3000);
     return data.left(wanted);

@@ -10,7 +10,7 @@
 namespace svt {
 
 class PrivatePulseServer {
-public:
+  public:
     PrivatePulseServer();
     ~PrivatePulseServer();
     PrivatePulseServer(const PrivatePulseServer&) = delete;
@@ -25,7 +25,7 @@ public:
     template <typename F>
     QByteArray Record(double seconds, F whilePlaying);
 
-private:
+  private:
     QByteArray RecordRaw(double seconds, void (*call)(void*), void* context);
     bool Pactl(const QStringList& args) const;
 
@@ -37,7 +37,8 @@ private:
 
 template <typename F>
 QByteArray PrivatePulseServer::Record(double seconds, F whilePlaying) {
-    return RecordRaw(seconds, [](void* f) { (*static_cast<F*>(f))(); }, &whilePlaying);
+    return RecordRaw(
+        seconds, [](void* f) { (*static_cast<F*>(f))(); }, &whilePlaying);
 }
 
 }  // namespace svt

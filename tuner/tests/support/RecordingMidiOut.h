@@ -9,7 +9,7 @@
 namespace svt {
 
 class RecordingMidiOut final : public MidiOut {
-public:
+  public:
     bool Open() override {
         ++opens;
         open = openResult;
