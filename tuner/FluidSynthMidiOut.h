@@ -42,6 +42,7 @@ class FluidSynthMidiOut final : public MidiOut {
 
     bool IsOpen() const { return synth_ != nullptr; }
     // Voices sounding now, those in their release included; 0 when closed.
+    // UI thread.
     int ActiveVoices() const;
     // Why the last Open failed, for the log; empty after a successful Open.
     const std::string& LastError() const { return lastError_; }

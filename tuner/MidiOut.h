@@ -10,7 +10,7 @@ class MidiOut {
   public:
     virtual ~MidiOut() = default;
     // Opens the output; false when it cannot sound (no synthesizer, no
-    // instrument set, no audio output). UI thread.
+    // soundfont, no audio output). UI thread.
     virtual bool Open() = 0;
     // Sends one packed short message; ignored while closed. UI thread.
     virtual void ShortMsg(uint32_t message) = 0;
