@@ -38,7 +38,10 @@ TEST_F(ProfileStoreTest, DefaultPathFollowsXdgConfigHome) {
     const QByteArray old = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
     EXPECT_EQ(ProfileStore::DefaultPath(), dir.path() + "/Sonvale/Sonvale Tuner 2.2.ini");
-    qputenv("XDG_CONFIG_HOME", old);
+    if (old.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", old);
 }
 
 TEST_F(ProfileStoreTest, MissingFileGivesDefaultsAndFirstWriteCreatesIt) {
