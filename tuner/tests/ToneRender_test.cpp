@@ -1,0 +1,170 @@
+// Renders the reference tone offline with the real synthesizer and soundfont,
+// driven by the same message functions as Sound mode, and measures it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "tuner/FluidSynthMidiOut.h"
+#include "tuner/ReferenceTone.h"
+#include "tuner/tests/support/PitchMeasure.h"
+
+namespace svt {
+namespace {
+
+constexpr double kRate = 44100.0;
+// The soundfont's instrument samples are themselves tuned only to a few
+// cents (its oboe sounds about 4.5 cents flat at A4 without any bend), and
+// the synthesizer's bends of several semitones miss by up to 5 cents.
+constexpr double kSampleTuning = 6.0;
+constexpr double kWideBend = 6.0;
+
+// A4 = 440 Hz shifted by the calibration in semitones, for MIDI note n.
+double Expected(int note, double calibration) {
+    return 440.0 * std::exp2((note - 69 + calibration) / 12.0);
+}
+
+class ToneRenderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!QFile::exists(kDefaultSoundfont))
+            GTEST_SKIP() << "no soundfont at " << kDefaultSoundfont;
+        FluidSynthMidiOut::Options options;
+        options.audioDrivers.clear();  // offline: the test pulls the sound
+        synth = std::make_unique<FluidSynthMidiOut>(options);
+        ASSERT_TRUE(synth->Open()) << synth->LastError();
+    }
+
+    // Renders `seconds` and returns the left channel.
+    std::vector<float> Render(double seconds) {
+        const int frames = static_cast<int>(seconds * kRate);
+        std::vector<float> left(frames), right(frames);
+        EXPECT_TRUE(synth->Render(left.data(), right.data(), frames));
+        return left;
+    }
+
+    static double PitchOf(const std::vector<float>& x, double fromSeconds, double seconds) {
+        return MeasurePitch(x.data() + size_t(fromSeconds * kRate), size_t(seconds * kRate), kRate,
+                            60.0, 2000.0);
+    }
+
+    std::unique_ptr<FluidSynthMidiOut> synth;
+};
+
+TEST_F(ToneRenderTest, A4AtMinus75CentsSoundsAt421Hz) {
+    StartTone(*synth, 69, -0.75);
+    const double hz = PitchOf(Render(1.5), 0.5, 1.0);
+    RecordProperty("A4_minus_75_cents_Hz", std::to_string(hz));
+    EXPECT_NEAR(Cents(hz, 421.35), 0.0, kSampleTuning) << hz << " Hz";
+
+    // Against the same note without calibration the bend is exact.
+    FluidSynthMidiOut::Options options;
+    options.audioDrivers.clear();
+    FluidSynthMidiOut plain(options);
+    ASSERT_TRUE(plain.Open());
+    StartTone(plain, 69, 0.0);
+    std::vector<float> left(size_t(1.5 * kRate)), right(left.size());
+    ASSERT_TRUE(plain.Render(left.data(), right.data(), int(left.size())));
+    const double uncalibrated = PitchOf(left, 0.5, 1.0);
+    EXPECT_NEAR(Cents(hz, uncalibrated), -75.0, 0.5) << hz << " against " << uncalibrated;
+    std::printf("A4 at -75 cents: %.2f Hz (%+.2f cents); uncalibrated %.2f Hz; bend %.2f cents\n",
+                hz, Cents(hz, 421.35), uncalibrated, Cents(hz, uncalibrated));
+}
+
+TEST_F(ToneRenderTest, CalibrationRetunesTheHeldNote) {
+    StartTone(*synth, 60, 0.0);
+    const double reference = PitchOf(Render(1.0), 0.4, 0.6);
+    const int voices = synth->ActiveVoices();
+    ASSERT_GT(voices, 0);
+    for (const double calibration : {0.5, -6.0, 6.0, -0.75}) {
+        PitchBend(*synth, calibration);
+        const std::vector<float> bent = Render(0.6);
+        EXPECT_NEAR(Cents(PitchOf(bent, 0.1, 0.5), reference), calibration * 100, kWideBend)
+            << "calibration " << calibration;
+        EXPECT_EQ(synth->ActiveVoices(), voices) << "a bend must not strike the note again";
+    }
+}
+
+TEST_F(ToneRenderTest, ChangeNoteStrikesTheNewNoteAndSilencesTheOld) {
+    StartTone(*synth, 69, -0.75);
+    const std::vector<float> before = Render(1.0);
+    ChangeNote(*synth, 69, 64);
+    const std::vector<float> after = Render(2.0);
+
+    const double oldHz = Expected(69, -0.75);
+    const double newHz = Expected(64, -0.75);  // E4, 315.6 Hz
+    const double hz = PitchOf(after, 0.5, 1.0);
+    EXPECT_NEAR(Cents(hz, newHz), 0.0, kSampleTuning) << hz << " Hz";
+
+    const size_t half = size_t(0.5 * kRate);
+    const double oldBefore = ToneAmplitude(before.data() + half, half, kRate, oldHz);
+    const double oldAfter = ToneAmplitude(after.data() + 3 * half, half, kRate, oldHz);
+    const double newAfter = ToneAmplitude(after.data() + 3 * half, half, kRate, newHz);
+    EXPECT_GT(oldBefore, 20 * oldAfter) << oldBefore << " then " << oldAfter;
+    EXPECT_GT(newAfter, 20 * oldAfter) << newAfter << " against " << oldAfter;
+
+    // Picking the sounding key again strikes it anew: a new voice starts
+    // while the old one dies away, and the count falls back afterwards.
+    const int voices = synth->ActiveVoices();
+    ChangeNote(*synth, 64, 64);
+    Render(0.01);
+    EXPECT_GT(synth->ActiveVoices(), voices);
+    Render(2.0);
+    EXPECT_EQ(synth->ActiveVoices(), voices);
+}
+
+TEST_F(ToneRenderTest, EndToneSilencesAndCloses) {
+    StartTone(*synth, 69, 0.0);
+    Render(0.5);
+    EndTone(*synth, 69);
+    EXPECT_FALSE(synth->IsOpen());
+    synth->ShortMsg(PackShortMsg(kNoteOn, 69, 127));  // ignored once closed
+    float l = 0, r = 0;
+    EXPECT_FALSE(synth->Render(&l, &r, 1));
+    // It opens again for the next Sound mode.
+    ASSERT_TRUE(synth->Open());
+    StartTone(*synth, 57, 0.0);
+    EXPECT_NEAR(Cents(PitchOf(Render(1.0), 0.3, 0.7), 220.0), 0.0, kSampleTuning);
+}
+
+TEST(FluidSynthMidiOutTest, OpenFailsCleanlyWithoutAUsableSoundfont) {
+    QTemporaryDir dir;
+    QFile junk(dir.path() + "/junk.sf2");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("RIFF this is not a soundfont");
+    junk.close();
+    for (const QString& path : {dir.path() + "/missing.sf2", dir.path(), junk.fileName()}) {
+        FluidSynthMidiOut::Options options;
+        options.soundfont = path.toStdString();
+        options.audioDrivers.clear();
+        FluidSynthMidiOut out(options);
+        EXPECT_FALSE(out.Open()) << path.toStdString();
+        EXPECT_FALSE(out.IsOpen());
+        EXPECT_NE(out.LastError().find("soundfont"), std::string::npos) << out.LastError();
+        out.ShortMsg(PackShortMsg(kNoteOn, 69, 127));  // harmless while closed
+        out.Close();
+    }
+}
+
+TEST(FluidSynthMidiOutTest, OpenFailsWithoutAudioOutput) {
+    if (!QFile::exists(kDefaultSoundfont)) GTEST_SKIP() << "no soundfont";
+    QTemporaryDir dir;
+    const QByteArray oldServer = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", ("unix:" + dir.path() + "/no-server").toUtf8());
+    FluidSynthMidiOut::Options options;
+    options.audioDrivers = {"pulseaudio"};
+    FluidSynthMidiOut out(options);
+    EXPECT_FALSE(out.Open());
+    EXPECT_FALSE(out.IsOpen());
+    EXPECT_NE(out.LastError().find("no audio output"), std::string::npos) << out.LastError();
+    if (oldServer.isNull())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", oldServer);
+}
+
+}  // namespace
+}  // namespace svt
