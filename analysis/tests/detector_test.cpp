@@ -129,9 +129,10 @@ TEST(DetectGeneral, PeakAbove1000GivesNoPitch) {
 }
 
 // A pure tone as the 8192 recent samples at 44100 Hz.
-std::vector<double> Tone(double hz) {
+std::vector<double> Tone(double hz, double phase = 0.4) {
     std::vector<double> r(kRecentSamples);
-    for (int i = 0; i < kRecentSamples; ++i) r[i] = 0.5 * std::sin(2.0 * std::numbers::pi * hz * i / 44100.0 + 0.4);
+    for (int i = 0; i < kRecentSamples; ++i)
+        r[i] = 0.5 * std::sin(2.0 * std::numbers::pi * hz * i / 44100.0 + phase);
     return r;
 }
 
@@ -144,6 +145,21 @@ TEST(LagRefine, ReturnsTheNearestWholeSampleLag) {
         EXPECT_NEAR(bins * kBinWidth, 0.5 * (44100.0 / (lag - 0.5) + 44100.0 / (lag + 0.5)), 1e-9);
         // ... and L lies within a sample of the true period.
         EXPECT_NEAR(lag, 44100.0 / hz, 1.0) << hz;
+    }
+}
+
+TEST(LagRefine, IsUnbiasedForTheLowestNotes) {
+    // With few periods in the window the correlation peak moves with the
+    // phase, but on average it sits on the period. A correlation whose sums
+    // shrink with the lag would read these tones 10-15 cents sharp.
+    for (double hz : {29.0, 36.0, 45.0}) {
+        double sum = 0.0;
+        const int phases = 16;
+        for (int i = 0; i < phases; ++i) {
+            const std::vector<double> r = Tone(hz, 2.0 * std::numbers::pi * i / phases);
+            sum += 1200.0 * std::log2(LagRefine(hz * kBinsPerHz, r.data()) * kBinWidth / hz);
+        }
+        EXPECT_LT(std::fabs(sum / phases), 3.0) << hz;
     }
 }
 
