@@ -55,7 +55,8 @@ TEST(Detectors, GiveNoPitchForSilentOrNonFiniteSpectra) {
         std::vector<double>(2048, kInf),
         [] {
             std::vector<double> s(2048);
-            for (size_t i = 0; i < s.size(); ++i) s[i] = i % 3 == 0 ? kNaN : (i % 3 == 1 ? kInf : -kInf);
+            for (size_t i = 0; i < s.size(); ++i)
+                s[i] = i % 3 == 0 ? kNaN : (i % 3 == 1 ? kInf : -kInf);
             return s;
         }(),
     };
@@ -104,7 +105,8 @@ TEST(DetectGeneral, LoneLineIsItsOwnFundamental) {
     ComputeFloor(s.data(), history, fs);
     const StrongestPeak sp = FindStrongestPeak(fs.X, kGeneral.lowBin, kGeneral.highBin);
     ASSERT_EQ(sp.peak, 300);
-    const CandidateScores scores = ScoreCandidates(fs.X, sp.peak, sp.strongest, kGeneral, false, 0.0);
+    const CandidateScores scores =
+        ScoreCandidates(fs.X, sp.peak, sp.strongest, kGeneral, false, 0.0);
     EXPECT_EQ(DivisorCascade(scores, sp.strongest, fs.mean, fs.X, kGeneral), 1);
 
     PitchDetectors detectors;
