@@ -3,6 +3,7 @@
 //   build/release/bench/svt_bench --benchmark_repetitions=10
 //       --benchmark_report_aggregates_only=true
 #include "analysis/PitchAnalyzer.h"
+#include "analysis/SpectrumAnalyzer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +80,20 @@ BENCHMARK_CAPTURE(AnalyzeBlock, General_A1_low, svt::General, Tone(55.0, 10, 0.0
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(AnalyzeBlock, Piano_A0_struck, svt::Piano, Tone(27.5, 12, 0.0004, 1.5))
     ->Unit(benchmark::kMicrosecond);
+
+// The spectrum stage alone (two windowed FFTs, logs, rings), for comparison.
+void SpectrumPushBlock(benchmark::State& state) {
+    auto spectrum = svt::SpectrumAnalyzer::Create(44100, kBlock, 16, 6144);
+    spectrum->AddChannel(11025, 2048);
+    spectrum->AddChannel(44100, 2048);
+    const auto tone = Tone(220.0, 8, 0.0, 0.0);
+    size_t pos = 0;
+    for (auto _ : state) {
+        spectrum->PushBlock(tone.data() + pos, kBlock);
+        pos = (pos + kBlock) % tone.size();
+    }
+}
+BENCHMARK(SpectrumPushBlock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
