@@ -13,13 +13,6 @@ namespace svt {
 
 namespace {
 
-// Ascending order that is a strict weak ordering even with NaN: NaNs sort last.
-bool LessNanLast(double a, double b) {
-    const bool na = std::isnan(a), nb = std::isnan(b);
-    if (na || nb) return !na && nb;
-    return a < b;
-}
-
 int TruncBin(double bin) {
     if (!(bin > 0.0)) return 0;
     return bin >= kDetectorBins ? kDetectorBins - 1 : static_cast<int>(bin);
@@ -33,10 +26,13 @@ void ComputeFloor(const double* clean, NoiseFloorHistory& history, FlooredSpectr
     out.mean = 0.0;
     out.usable = false;
 
-    double sorted[kDetectorBins];
-    std::copy(clean, clean + kDetectorBins, sorted);
-    std::sort(sorted, sorted + kDetectorBins, LessNanLast);
-    const double g = nspdMean(sorted + 20, 50);
+    // The mean of the 21st to 70th smallest values: only those ranks need to
+    // be in place. NaN counts as the largest value.
+    double ranked[kDetectorBins];
+    for (int i = 0; i < kDetectorBins; ++i) ranked[i] = std::isnan(clean[i]) ? INFINITY : clean[i];
+    std::nth_element(ranked, ranked + 70, ranked + kDetectorBins);
+    std::nth_element(ranked, ranked + 20, ranked + 70);
+    const double g = nspdMean(ranked + 20, 50);
     // Digital silence gives -inf here; recording it would make every later
     // floor -inf for sixteen blocks, so such a block is left out.
     if (!std::isfinite(g)) return;
