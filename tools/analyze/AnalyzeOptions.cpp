@@ -33,7 +33,7 @@ bool ParseInt(const std::string& text, int* out) {
 const char* UsageText() {
     return "usage: svtuner-analyze [options] FILE\n"
            "Analyses a sound file block by block (2048 samples at 44100 Hz) and prints\n"
-           "block, time (s), frequency (Hz, 0 for none), note, cents and level per line.\n"
+           "block, time (s), frequency (Hz, 0 for none), note, cents and level (dBFS).\n"
            "  --mode general|guitar|piano   instrument mode (default general)\n"
            "  --inharmonicity B             piano string inharmonicity, 0..0.0025\n"
            "  --range LOW HIGH              MIDI notes searched, 21..108\n"

@@ -24,8 +24,11 @@ std::string NoteName(int note);  // sharps, scientific octave: 61 -> "C#4"
 struct BlockLine {
     uint32_t index = 0;      // 0-based block number
     double frequency = 0.0;  // Hz, 0 for none
-    double level = 0.0;
+    double level = 0.0;      // the engine's level, 20 * ln(half the peak-to-peak amplitude)
 };
+
+// The engine's level in decibels relative to full scale (20 * log10).
+double LevelToDecibels(double level);
 
 class ResultWriter {
 public:
