@@ -130,6 +130,41 @@ TEST(DetectGeneral, PeakAbove1000GivesNoPitch) {
               0.0);
 }
 
+TEST(DivisorCascade, TriesTheFurtherDivisorsInTheOrderOfTheirScores) {
+    // Peaks at 120, 160, 240, 320 and 360: p = 240 passes the comb tests for
+    // m = 2 (probes 1 and 3 at 120, 360) and m = 3 (probes 2 and 4 at 160,
+    // 320) but not for m = 6.
+    const std::vector<double> s =
+        Spectrum({{120.0, 12.0}, {160.0, 12.0}, {240.0, 12.0}, {320.0, 12.0}, {360.0, 12.0}});
+    NoiseFloorHistory history;
+    FlooredSpectrum fs;
+    ComputeFloor(s.data(), history, fs);
+    const double strongest = 12.0, p = 240.0;
+    ASSERT_FALSE(SubharmonicTest(6, kGeneral, p, strongest, fs.mean, fs.X, kDetectorBins));
+    ASSERT_TRUE(SubharmonicTest(3, kGeneral, p, strongest, fs.mean, fs.X, kDetectorBins));
+    ASSERT_TRUE(SubharmonicTest(2, kGeneral, p, strongest, fs.mean, fs.X, kDetectorBins));
+
+    struct Case {
+        double score3, score2;
+        int expected;
+    } cases[] = {{3.0, 4.0, 2}, {4.0, 3.0, 3}, {3.5, 3.5, 2}};
+    for (const Case& c : cases) {
+        CandidateScores scores;
+        scores.bestDivisor = 6;
+        scores.best = {p / 6, 0.0, 0.0, 5.0};
+        scores.records[6] = scores.best;
+        scores.records[3].score = c.score3;
+        scores.records[2].score = c.score2;
+        EXPECT_EQ(DivisorCascade(scores, strongest, fs.mean, fs.X, kGeneral), c.expected)
+            << c.score3 << " " << c.score2;
+    }
+    // A best score of 7 or more is taken as it stands.
+    CandidateScores sure;
+    sure.bestDivisor = 6;
+    sure.best = {p / 6, 0.0, 0.0, 7.0};
+    EXPECT_EQ(DivisorCascade(sure, strongest, fs.mean, fs.X, kGeneral), 6);
+}
+
 // A pure tone as the 8192 recent samples at 44100 Hz.
 std::vector<double> Tone(double hz, double phase = 0.4) {
     std::vector<double> r(kRecentSamples);
