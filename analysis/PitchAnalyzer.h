@@ -3,17 +3,17 @@
 // every block and hands one AnalysisResult per block to its owner.
 #pragma once
 
-#include "analysis/AnalysisTypes.h"
-#include "analysis/Detectors.h"
-#include "analysis/SpectrumAnalyzer.h"
-#include "audio/CaptureEngine.h"
-
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+
+#include "analysis/AnalysisTypes.h"
+#include "analysis/Detectors.h"
+#include "analysis/SpectrumAnalyzer.h"
+#include "audio/CaptureEngine.h"
 
 namespace svt {
 
@@ -24,7 +24,7 @@ using ResultHook = void (*)(AnalysisResult* result);
 
 // Implemented by the analyzer's owner.
 class AnalysisListener {
-public:
+  public:
     virtual ~AnalysisListener() = default;
     // Owner's thread, once at construction.
     virtual ResultHook GetResultHook() = 0;
@@ -41,7 +41,7 @@ public:
 // owner can be tested against a double). Owner's thread unless noted; each
 // returns 0, or -1 after reporting the code through OnAnalysisError.
 class AnalysisDriver {
-public:
+  public:
     virtual ~AnalysisDriver() = default;
     virtual int32_t IsRunning() const = 0;
     virtual int32_t Start(int32_t inputSelector, int32_t referenceNote, int32_t mode,
@@ -61,7 +61,7 @@ public:
 };
 
 class PitchAnalyzer : public AnalysisDriver, public CaptureSink {
-public:
+  public:
     static constexpr uint32_t kBlockSize = 2048;
     static constexpr uint32_t kHistoryDepth = 16;
     static constexpr uint32_t kSpectrumSize = 2048;
@@ -113,7 +113,7 @@ public:
     // The analyser, for the pushing thread's read-outs (tests, tools).
     const SpectrumAnalyzer* Spectrum() const { return spectrum_.get(); }
 
-private:
+  private:
     explicit PitchAnalyzer(AnalysisListener* listener);
     static void BlockHookEntry(const int16_t* samples, uint32_t count);
     int32_t Fail(int32_t code);

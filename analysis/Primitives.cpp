@@ -30,7 +30,7 @@ enum PlanKind {
 // the process. FFTW's planner is not thread-safe, so plan creation is
 // serialised; executing a finished plan on new arrays is thread-safe.
 class FftPlans {
-public:
+  public:
     fftw_plan Get(PlanKind kind, int order) {
         std::atomic<fftw_plan>& slot = plans_[kind][order];
         fftw_plan plan = slot.load(std::memory_order_acquire);
@@ -44,7 +44,7 @@ public:
         return plan;
     }
 
-private:
+  private:
     static fftw_plan Make(PlanKind kind, int n) {
         fftw_plan plan = nullptr;
         double* buf[4];
@@ -55,8 +55,8 @@ private:
                 fftw_iodim dim{n, 1, 1};
                 const unsigned flags = FFTW_MEASURE | FFTW_PRESERVE_INPUT |
                                        (kind == kSplitAligned ? 0u : FFTW_UNALIGNED);
-                plan = fftw_plan_guru_split_dft(1, &dim, 0, nullptr, buf[0], buf[1], buf[2],
-                                                buf[3], flags);
+                plan = fftw_plan_guru_split_dft(1, &dim, 0, nullptr, buf[0], buf[1], buf[2], buf[3],
+                                                flags);
             } else {
                 // Correlation sizes vary with the pitch; estimate, so that a
                 // first use on the capture thread costs no measuring.
@@ -107,7 +107,8 @@ void nspzrFftNip(const double* inRe, const double* inIm, double* outRe, double* 
         outIm[0] = inIm[0];
         return;
     }
-    if (flags == 1 && std::all_of(inIm, inIm + (size_t{1} << order), [](double v) { return v == 0.0; })) {
+    if (flags == 1 &&
+        std::all_of(inIm, inIm + (size_t{1} << order), [](double v) { return v == 0.0; })) {
         // A real input (the spectra of every block) takes the real-input
         // transform, about twice as fast; the upper half is the conjugate mirror.
         if (fftw_plan plan = Plans().Get(kRealSpectrum, order)) {
@@ -220,8 +221,8 @@ double Dot(const double* a, const double* b, int n) {
 // a[i] * b[i + lag]. False when no plan of that size can be had.
 bool CorrelateByDft(const double* a, int lengthA, const double* b, int lengthB, double* dst,
                     int lowLag, int highLag) {
-    const int64_t need = std::max<int64_t>({int64_t{lengthA} + highLag,
-                                            int64_t{lengthB} - lowLag, 2});
+    const int64_t need =
+        std::max<int64_t>({int64_t{lengthA} + highLag, int64_t{lengthB} - lowLag, 2});
     int order = 1;
     while ((int64_t{1} << order) < need) ++order;
     if (order > kMaxOrder) return false;

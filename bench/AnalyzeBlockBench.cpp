@@ -2,9 +2,6 @@
 // realistic tones, and its share of the 46.44 ms a block lasts.
 //   build/release/bench/svt_bench --benchmark_repetitions=10
 //       --benchmark_report_aggregates_only=true
-#include "analysis/PitchAnalyzer.h"
-#include "analysis/SpectrumAnalyzer.h"
-
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +10,9 @@
 #include <numbers>
 #include <vector>
 
+#include "analysis/PitchAnalyzer.h"
+#include "analysis/SpectrumAnalyzer.h"
+
 namespace {
 
 using svt::PitchAnalyzer;
@@ -20,7 +20,7 @@ using svt::PitchAnalyzer;
 constexpr double kRate = 44100.0;
 constexpr uint32_t kBlock = PitchAnalyzer::kBlockSize;
 constexpr double kBlockSeconds = kBlock / kRate;  // 46.44 ms
-constexpr int kBlocksPerNote = 32;               // a new note every 1.5 s
+constexpr int kBlocksPerNote = 32;                // a new note every 1.5 s
 
 // Deterministic low-level noise, so no block is digitally clean.
 double Noise(uint32_t i) {

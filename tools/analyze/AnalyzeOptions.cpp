@@ -64,10 +64,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--mode") {
             const std::string* v = value(1);
             if (!v) return fail("--mode needs a value: general, guitar or piano");
-            if (*v == "general") o.mode = General;
-            else if (*v == "guitar") o.mode = Guitar;
-            else if (*v == "piano") o.mode = Piano;
-            else return fail("--mode must be general, guitar or piano, not '" + *v + "'");
+            if (*v == "general")
+                o.mode = General;
+            else if (*v == "guitar")
+                o.mode = Guitar;
+            else if (*v == "piano")
+                o.mode = Piano;
+            else
+                return fail("--mode must be general, guitar or piano, not '" + *v + "'");
             i += 1;
         } else if (a == "--inharmonicity") {
             const std::string* v = value(1);

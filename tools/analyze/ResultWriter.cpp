@@ -1,10 +1,10 @@
 #include "tools/analyze/ResultWriter.h"
 
-#include "analysis/PitchAnalyzer.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "analysis/PitchAnalyzer.h"
 
 namespace svt::analyze {
 
@@ -33,7 +33,9 @@ NoteReading ReadNote(double frequency, double calibrationCents) {
     return r;
 }
 
-double LevelToDecibels(double level) { return level / std::log(10.0); }
+double LevelToDecibels(double level) {
+    return level / std::log(10.0);
+}
 
 std::string NoteName(int note) {
     static const char* const kNames[12] = {"C",  "C#", "D",  "D#", "E",  "F",

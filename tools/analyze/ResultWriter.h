@@ -2,12 +2,12 @@
 // table, JSON lines or a one-line summary.
 #pragma once
 
-#include "tools/analyze/AnalyzeOptions.h"
-
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "tools/analyze/AnalyzeOptions.h"
 
 namespace svt::analyze {
 
@@ -31,17 +31,17 @@ struct BlockLine {
 double LevelToDecibels(double level);
 
 class ResultWriter {
-public:
+  public:
     ResultWriter(std::ostream& out, OutputFormat format, double calibrationCents);
 
-    void Begin();                      // the header line of the text form
-    void Block(const BlockLine& line); // one line, or collected for the summary
-    void Finish();                     // the summary line
+    void Begin();                       // the header line of the text form
+    void Block(const BlockLine& line);  // one line, or collected for the summary
+    void Finish();                      // the summary line
 
     std::string FormatBlock(const BlockLine& line) const;
     std::string FormatSummary() const;
 
-private:
+  private:
     std::ostream& out_;
     OutputFormat format_;
     double calibrationCents_;
