@@ -1,6 +1,8 @@
 // Runs the analysis engine over sound input for svtuner-analyze: the same
 // PitchAnalyzer path as live capture, blocks pushed in order, each block's
-// result handed to a ResultWriter.
+// result handed to a ResultWriter. Input sources stay apart from the output:
+// a live source creates its analyzer with a capture-engine factory and the
+// same WriterListener, Configure and ResultWriter.
 #pragma once
 
 #include <atomic>
