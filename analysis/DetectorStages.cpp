@@ -13,13 +13,6 @@ namespace svt {
 
 namespace {
 
-// Ascending order that is a strict weak ordering even with NaN: NaNs sort last.
-bool LessNanLast(double a, double b) {
-    const bool na = std::isnan(a), nb = std::isnan(b);
-    if (na || nb) return !na && nb;
-    return a < b;
-}
-
 int TruncBin(double bin) {
     if (!(bin > 0.0)) return 0;
     return bin >= kDetectorBins ? kDetectorBins - 1 : static_cast<int>(bin);
@@ -33,10 +26,13 @@ void ComputeFloor(const double* clean, NoiseFloorHistory& history, FlooredSpectr
     out.mean = 0.0;
     out.usable = false;
 
-    double sorted[kDetectorBins];
-    std::copy(clean, clean + kDetectorBins, sorted);
-    std::sort(sorted, sorted + kDetectorBins, LessNanLast);
-    const double g = nspdMean(sorted + 20, 50);
+    // The mean of the 21st to 70th smallest values: only those ranks need to
+    // be in place. NaN counts as the largest value.
+    double ranked[kDetectorBins];
+    for (int i = 0; i < kDetectorBins; ++i) ranked[i] = std::isnan(clean[i]) ? INFINITY : clean[i];
+    std::nth_element(ranked, ranked + 70, ranked + kDetectorBins);
+    std::nth_element(ranked, ranked + 20, ranked + 70);
+    const double g = nspdMean(ranked + 20, 50);
     // Digital silence gives -inf here; recording it would make every later
     // floor -inf for sixteen blocks, so such a block is left out.
     if (!std::isfinite(g)) return;
@@ -91,8 +87,7 @@ HarmonicWalk WalkHarmonics(const double* X, int peak) {
         const int b = static_cast<int>(std::floor(h * highE));
         if (b >= 1020) break;
         const WindowPeak top = MaxInRange(X, kDetectorBins, a, b);
-        const bool found =
-            top.value > 4.0 && PeakStandsOut(X, kDetectorBins, top.index, b - a + 1);
+        const bool found = top.value > 4.0 && PeakStandsOut(X, kDetectorBins, top.index, b - a + 1);
         if (!found) {
             if (++misses >= 3) break;
             continue;
@@ -115,10 +110,10 @@ HarmonicWalk WalkHarmonics(const double* X, int peak) {
 CandidateScores ScoreCandidates(const double* X, int peak, double strongest,
                                 const DetectorConfig& cfg, bool stretched, double B) {
     auto s = [&](double n) { return stretched ? Stretch(n, B) : n; };
-    const double lowOffset = stretched ? -0.5 : -1.0;     // low edge of the peak
-    const double highOffset = stretched ? 1.5 : 2.0;      // high edge of the peak
-    const double centreOffset = stretched ? 1.0 : 0.5;    // window centre below the partial
-    const double matchLow = stretched ? 0.5 : 1.5;        // low edge of a matched partial
+    const double lowOffset = stretched ? -0.5 : -1.0;   // low edge of the peak
+    const double highOffset = stretched ? 1.5 : 2.0;    // high edge of the peak
+    const double centreOffset = stretched ? 1.0 : 0.5;  // window centre below the partial
+    const double matchLow = stretched ? 0.5 : 1.5;      // low edge of a matched partial
 
     CandidateScores sc;
     sc.best = {peak + 0.5, 0.0, 0.0, 0.0};
@@ -149,15 +144,17 @@ CandidateScores ScoreCandidates(const double* X, int peak, double strongest,
                 v = low ? 1.5 : -1.5;
             } else {
                 const double val = found.value, idx = found.index;
-                const int e = std::clamp(static_cast<int>(std::ceil(pos)) - 1, 0, kDetectorBins - 1);
+                const int e =
+                    std::clamp(static_cast<int>(std::ceil(pos)) - 1, 0, kDetectorBins - 1);
                 const int i = static_cast<int>(idx);
                 // Peaks between the partials of this candidate that the best
                 // (lower) candidate so far explains count against it.
                 if (f0 > 7.35 && sc.best.estimate > 0 && sc.best.score > 4.0 && val > 0) {
                     const int q = RoundHalfUp(f0 / sc.best.estimate);
                     for (int t = 1; t <= q - 1; ++t) {
-                        const WindowPeak between = PeakInWindow(
-                            X, kDetectorBins, (double(t) / q + j - 1) * f0 - centreOffset, half / q);
+                        const WindowPeak between =
+                            PeakInWindow(X, kDetectorBins,
+                                         (double(t) / q + j - 1) * f0 - centreOffset, half / q);
                         const double kt = between.index;
                         if (kt + 1 > 12.25 &&
                             PeakStandsOut(X, kDetectorBins, kt, std::ceil(sj * f0) - kt))
@@ -180,7 +177,8 @@ CandidateScores ScoreCandidates(const double* X, int peak, double strongest,
                     }
                 } else if (i == std::floor(sj * f1) - 2 || i == std::ceil(sj * f2)) {
                     v = low ? 1.5 : 0.8 * val / strongest;
-                } else if (f0 > 7.5 && (i == std::ceil(sj * f1) - 3 || i == std::ceil(sj * f2) + 1)) {
+                } else if (f0 > 7.5 &&
+                           (i == std::ceil(sj * f1) - 3 || i == std::ceil(sj * f2) + 1)) {
                     v = low ? 1.5 : 0.5 * val / strongest;
                 } else {
                     v = low ? 1.5 : 0.2 * X[e] / strongest - std::fabs(std::trunc(idx - e)) / half;
@@ -275,8 +273,7 @@ int DivisorCascade(const CandidateScores& scores, double strongest, double mean,
 
 double FinalEstimate(const HarmonicWalk& walk, int divisor, const double* X, const double* recent,
                      const DetectorConfig& cfg) {
-    const double kf =
-        std::max(walk.clampLow, std::min(RefinePeak(X, walk.K), walk.clampHigh));
+    const double kf = std::max(walk.clampLow, std::min(RefinePeak(X, walk.K), walk.clampHigh));
     const double fH = kf / walk.H;
     double f = fH / divisor;
     if (!(f >= cfg.lowBin && f <= cfg.highBin)) return 0.0;

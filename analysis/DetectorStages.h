@@ -80,6 +80,8 @@ double FinalEstimate(const HarmonicWalk& walk, int divisor, const double* X, con
                      const DetectorConfig& cfg);
 
 // s(n) = n(1 + B n^2), the position of the n-th partial of a stiff string.
-inline double Stretch(double n, double B) { return n * (1.0 + B * n * n); }
+inline double Stretch(double n, double B) {
+    return n * (1.0 + B * n * n);
+}
 
 }  // namespace svt

@@ -22,9 +22,9 @@ enum class TrackerAction {
 // One detector's tracker state, kept for the life of the process.
 struct PluckTracker {
     bool locked = false;
-    double onsetMax = 0.0;       // M: strongest value seen during the onset
-    double last = 0.0;           // F: last result in bins, 0 after a block without pitch
-    double history[12] = {};     // results of the blocks after the onset, at 1..11
+    double onsetMax = 0.0;    // M: strongest value seen during the onset
+    double last = 0.0;        // F: last result in bins, 0 after a block without pitch
+    double history[12] = {};  // results of the blocks after the onset, at 1..11
 
     // Advances the tracker for a block with the given onset flag and strongest
     // value; may lock, which sets `last` to the locked pitch.

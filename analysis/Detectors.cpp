@@ -22,13 +22,19 @@ struct PitchDetectors::State {
 
 PitchDetectors::PitchDetectors() : state_(new State) {}
 
-PitchDetectors::~PitchDetectors() { delete state_; }
+PitchDetectors::~PitchDetectors() {
+    delete state_;
+}
 
-void PitchDetectors::ResetTracking() { state_->tracking = SharedTracking{}; }
+void PitchDetectors::ResetTracking() {
+    state_->tracking = SharedTracking{};
+}
 
 namespace {
 
-bool HasSpectra(const DetectorInput& in) { return in.log && in.clean; }
+bool HasSpectra(const DetectorInput& in) {
+    return in.log && in.clean;
+}
 
 // The level rose by more than 15 within four blocks, or the peak bin of the
 // log spectrum rose by more than 2.0 within two blocks.
@@ -62,7 +68,9 @@ double RefinePianoLock(double F, [[maybe_unused]] double mean, [[maybe_unused]] 
     return f;
 }
 
-double ToHz(double bins) { return bins * kBinWidth; }
+double ToHz(double bins) {
+    return bins * kBinWidth;
+}
 
 // A result in bins, or no pitch; remembers it as the tracker's last result.
 double Report(PluckTracker& tracker, double bins) {
@@ -70,7 +78,8 @@ double Report(PluckTracker& tracker, double bins) {
     return ToHz(tracker.last);
 }
 
-// Step 5 of the guitar and piano detectors: refine around the locked pitch.
+// A locked guitar or piano block: refine around the locked pitch F, moving to
+// the strongest line at or above F - 5 bins when the peak lies below it.
 template <typename Refine>
 double DetectLocked(PluckTracker& tracker, const DetectorInput& in, const FlooredSpectrum& fs,
                     StrongestPeak sp, Refine refine) {
@@ -114,15 +123,16 @@ double PitchDetectors::DetectGuitar(const DetectorInput& in, const DetectorConfi
         return Report(tracker, 0.0);
 
     switch (tracker.Step(state_->tracking, Onset(in, sp.peak), sp.strongest)) {
-    case TrackerAction::Silent:
-        return Report(tracker, 0.0);
-    case TrackerAction::Locked:
-        return DetectLocked(tracker, in, fs, sp,
-                            [&](double F, double mean, double strongest, int peak, const double* X) {
-                                return RefineGuitarLock(F, mean, strongest, peak, X, in.recent);
-                            });
-    case TrackerAction::Detect:
-        break;
+        case TrackerAction::Silent:
+            return Report(tracker, 0.0);
+        case TrackerAction::Locked:
+            return DetectLocked(
+                tracker, in, fs, sp,
+                [&](double F, double mean, double strongest, int peak, const double* X) {
+                    return RefineGuitarLock(F, mean, strongest, peak, X, in.recent);
+                });
+        case TrackerAction::Detect:
+            break;
     }
     const HarmonicWalk walk = WalkHarmonics(fs.X, sp.peak);
     const CandidateScores scores = ScoreCandidates(fs.X, sp.peak, sp.strongest, cfg, false, 0.0);
@@ -141,15 +151,16 @@ double PitchDetectors::DetectPiano(const DetectorInput& in, const DetectorConfig
     const double B = cfg.inharmonicity;
 
     switch (tracker.Step(state_->tracking, Onset(in, sp.peak), sp.strongest)) {
-    case TrackerAction::Silent:
-        return Report(tracker, 0.0);
-    case TrackerAction::Locked:
-        return DetectLocked(tracker, in, fs, sp,
-                            [&](double F, double mean, double strongest, int peak, const double* X) {
-                                return RefinePianoLock(F, mean, strongest, peak, X, in.recent, B);
-                            });
-    case TrackerAction::Detect:
-        break;
+        case TrackerAction::Silent:
+            return Report(tracker, 0.0);
+        case TrackerAction::Locked:
+            return DetectLocked(
+                tracker, in, fs, sp,
+                [&](double F, double mean, double strongest, int peak, const double* X) {
+                    return RefinePianoLock(F, mean, strongest, peak, X, in.recent, B);
+                });
+        case TrackerAction::Detect:
+            break;
     }
     const CandidateScores scores = ScoreCandidates(fs.X, sp.peak, sp.strongest, cfg, true, B);
     const int D = DivisorCascade(scores, sp.strongest, fs.mean, fs.X, cfg);

@@ -1,13 +1,13 @@
 // Peak tools and the subharmonic comb tests of the pitch detectors.
 #include "analysis/HarmonicComb.h"
 
-#include "analysis/Primitives.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
 #include <vector>
+
+#include "analysis/Primitives.h"
 
 namespace svt {
 
@@ -24,7 +24,9 @@ int FloorToInt(double x, int fallback) {
 }
 
 // Mean of s[lo..hi]; callers ensure 0 <= lo <= hi < n.
-double MeanOf(const double* s, int lo, int hi) { return nspdMean(s + lo, hi - lo + 1); }
+double MeanOf(const double* s, int lo, int hi) {
+    return nspdMean(s + lo, hi - lo + 1);
+}
 
 }  // namespace
 
@@ -110,8 +112,8 @@ bool HarmonicPresent(int k, int m, double p, double strongest, double mean, cons
     const double pos = r * p;
     if (!(pos <= n - 4)) return false;
     const int lo = std::min(FloorToInt((p - 1.5) * r - 0.5, 0), FloorToInt(pos - 1.5, 0) - 1);
-    const int hi = std::min(std::max(CeilToInt((p + 1.5) * r - 0.5, 0), CeilToInt(pos + 1.5, 0) + 1),
-                            n - 1);
+    const int hi =
+        std::min(std::max(CeilToInt((p + 1.5) * r - 0.5, 0), CeilToInt(pos + 1.5, 0) + 1), n - 1);
     const WindowPeak top = MaxInRange(s, n, lo - 1, hi + 1);
     if (!top.Found()) return false;
     const int j = static_cast<int>(top.index);
@@ -160,6 +162,7 @@ struct CombRow {
 // (k/m) * p, and per mode the alternatives of which at least one must hold
 // ("3+5" = probes 3 and 5 present, "S" = the subharmonic peak, "*" = highest
 // probe below bin 1020).
+// clang-format off
 constexpr std::array<CombRow, 14> kCombRows{{
     /* 2 */ {"1 3 4 5 6 7 10 11 12", "1, 3+4, 3+5, 4+5+6, 10+11+12", "3*, 5*, 7*, 1+S",
              "1+3*, 1+S, 3+4+5*, 3+6+7*, 4+5+6+7*"},
@@ -201,6 +204,7 @@ constexpr std::array<CombRow, 14> kCombRows{{
               "6+7+11+13, 6+7+11+14, 6+7+13+14, 6+11+13+14, 7+9+11+13, 7+9+11+14, 7+9+13+14, "
               "7+11+13+14, 9+11+13+14"},
 }};
+// clang-format on
 
 std::vector<int> ParseNumbers(std::string_view text) {
     std::vector<int> out;

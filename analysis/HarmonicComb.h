@@ -35,8 +35,7 @@ bool PeakStandsOut(const double* spectrum, int n, double centre, double halfWidt
 double RefinePeak(const double* s, int k);
 
 // Is there a peak at (k/m) * p? strongest and mean describe the whole X.
-bool HarmonicPresent(int k, int m, double p, double strongest, double mean, const double* s,
-                     int n);
+bool HarmonicPresent(int k, int m, double p, double strongest, double mean, const double* s, int n);
 
 // Is there a strong peak near p/2 (a subharmonic an octave below p)?
 bool SubharmonicPeak(double p, double strongest, const double* s);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/HarmonicComb.h"
 #include "analysis/PitchScale.h"
 #include "analysis/Primitives.h"
 
@@ -27,7 +26,7 @@ double LagRefine(double f, const double* recent) {
     // Every lag sums the same number of products, all inside the 8192
     // samples (i + lag < 8192). Cutting the second operand at `length` as
     // well would taper the sums with the lag and pull the maximum towards
-    // shorter lags (about 20 cents sharp at A0).
+    // shorter lags (10 to 20 cents sharp at the lowest notes).
     std::vector<double> corr(static_cast<size_t>(lagHi - lagLo + 1));
     nspdCrossCorr(recent, length, recent, kRecentSamples, corr.data(), lagLo, lagHi);
     int index = 0;

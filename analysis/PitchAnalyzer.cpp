@@ -1,8 +1,8 @@
 #include "analysis/PitchAnalyzer.h"
 
-#include "analysis/PitchScale.h"
-
 #include <cmath>
+
+#include "analysis/PitchScale.h"
 
 namespace svt {
 
@@ -17,8 +17,12 @@ PitchAnalyzer* gInstance = nullptr;
 constexpr double kPianoLowExponent = -1.0 / 24.0;
 constexpr double kPianoHighExponent = 87.5 / 12.0;
 
-double LowBinFor(int lowest) { return kA0Bin * std::exp2((lowest - 22) / 12.0); }
-double HighBinFor(int highest) { return kA0Bin * std::exp2((highest - 20) / 12.0); }
+double LowBinFor(int lowest) {
+    return kA0Bin * std::exp2((lowest - 22) / 12.0);
+}
+double HighBinFor(int highest) {
+    return kA0Bin * std::exp2((highest - 20) / 12.0);
+}
 
 }  // namespace
 
@@ -76,7 +80,9 @@ int32_t PitchAnalyzer::Fail(int32_t code) {
     return -1;
 }
 
-int32_t PitchAnalyzer::IsRunning() const { return running_.load(); }
+int32_t PitchAnalyzer::IsRunning() const {
+    return running_.load();
+}
 
 // Stores the mode and, for Piano, validates and stores the inharmonicity with
 // the quarter-tone bounds. Caller holds configMutex_. False for a bad value;
@@ -197,7 +203,9 @@ int32_t PitchAnalyzer::CaptureNoisePrint() {
     return 0;
 }
 
-BlockHook PitchAnalyzer::GetBlockHook() { return &PitchAnalyzer::BlockHookEntry; }
+BlockHook PitchAnalyzer::GetBlockHook() {
+    return &PitchAnalyzer::BlockHookEntry;
+}
 
 void PitchAnalyzer::OnStart() {}
 
@@ -279,9 +287,15 @@ void PitchAnalyzer::AnalyzeBlock() {
     double frequency = 0.0;
     if (in.log && in.clean && in.frame && in.recent) {
         switch (cfg.mode) {
-            case Piano: frequency = detectors_.DetectPiano(in, cfg); break;
-            case Guitar: frequency = detectors_.DetectGuitar(in, cfg); break;
-            default: frequency = detectors_.DetectGeneral(in, cfg); break;
+            case Piano:
+                frequency = detectors_.DetectPiano(in, cfg);
+                break;
+            case Guitar:
+                frequency = detectors_.DetectGuitar(in, cfg);
+                break;
+            default:
+                frequency = detectors_.DetectGeneral(in, cfg);
+                break;
         }
     }
     // A pitch is a positive finite frequency; anything else is no pitch.

@@ -3,17 +3,17 @@
 // every block and hands one AnalysisResult per block to its owner.
 #pragma once
 
-#include "analysis/AnalysisTypes.h"
-#include "analysis/Detectors.h"
-#include "analysis/SpectrumAnalyzer.h"
-#include "audio/CaptureEngine.h"
-
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+
+#include "analysis/AnalysisTypes.h"
+#include "analysis/Detectors.h"
+#include "analysis/SpectrumAnalyzer.h"
+#include "audio/CaptureEngine.h"
 
 namespace svt {
 
@@ -24,7 +24,7 @@ using ResultHook = void (*)(AnalysisResult* result);
 
 // Implemented by the analyzer's owner.
 class AnalysisListener {
-public:
+  public:
     virtual ~AnalysisListener() = default;
     // Owner's thread, once at construction.
     virtual ResultHook GetResultHook() = 0;
@@ -37,8 +37,31 @@ public:
     virtual void OnAnalysisError(int32_t code) = 0;
 };
 
-class PitchAnalyzer : public CaptureSink {
-public:
+// The driver's own operations, in slot order, as its owner sees them (so an
+// owner can be tested against a double). Owner's thread unless noted; each
+// returns 0, or -1 after reporting the code through OnAnalysisError.
+class AnalysisDriver {
+  public:
+    virtual ~AnalysisDriver() = default;
+    virtual int32_t IsRunning() const = 0;
+    virtual int32_t Start(int32_t inputSelector, int32_t referenceNote, int32_t mode,
+                          double inharmonicity, bool noiseReduction, const double* print0,
+                          const double* print1, int32_t lowestNote, int32_t highestNote) = 0;
+    // Owner's thread, or the capture thread through the engine's OnStop.
+    virtual int32_t Stop() = 0;
+    virtual int32_t SetReferenceNote(int32_t note) = 0;
+    virtual int32_t SetNoteRange(int32_t lowestNote, int32_t highestNote) = 0;
+    virtual int32_t SetInstrumentMode(int32_t mode, double inharmonicity) = 0;
+    // Each print is 2048 doubles; a null print keeps that channel's stored print.
+    virtual int32_t SetNoiseReduction(bool on, const double* print0, const double* print1) = 0;
+    // Copies channel 0's print (2048 doubles) into `out`; false while a
+    // capture is in progress.
+    virtual bool GetNoisePrint(double* out) const = 0;
+    virtual int32_t CaptureNoisePrint() = 0;
+};
+
+class PitchAnalyzer : public AnalysisDriver, public CaptureSink {
+  public:
     static constexpr uint32_t kBlockSize = 2048;
     static constexpr uint32_t kHistoryDepth = 16;
     static constexpr uint32_t kSpectrumSize = 2048;
@@ -54,23 +77,18 @@ public:
     PitchAnalyzer(const PitchAnalyzer&) = delete;
     PitchAnalyzer& operator=(const PitchAnalyzer&) = delete;
 
-    // Operations, owner's thread. Each returns 0, or -1 after reporting the
-    // code through OnAnalysisError.
-    int32_t IsRunning() const;
+    // AnalysisDriver.
+    int32_t IsRunning() const override;
     int32_t Start(int32_t inputSelector, int32_t referenceNote, int32_t mode, double inharmonicity,
                   bool noiseReduction, const double* print0, const double* print1,
-                  int32_t lowestNote, int32_t highestNote);
-    // Owner's thread, or the capture thread through OnStop.
-    int32_t Stop();
-    int32_t SetReferenceNote(int32_t note);
-    int32_t SetNoteRange(int32_t lowestNote, int32_t highestNote);
-    int32_t SetInstrumentMode(int32_t mode, double inharmonicity);
-    // A null print keeps that channel's stored print.
-    int32_t SetNoiseReduction(bool on, const double* print0, const double* print1);
-    // Copies channel 0's print (2048 doubles) into `out`; false while a
-    // capture is in progress.
-    bool GetNoisePrint(double* out) const;
-    int32_t CaptureNoisePrint();
+                  int32_t lowestNote, int32_t highestNote) override;
+    int32_t Stop() override;
+    int32_t SetReferenceNote(int32_t note) override;
+    int32_t SetNoteRange(int32_t lowestNote, int32_t highestNote) override;
+    int32_t SetInstrumentMode(int32_t mode, double inharmonicity) override;
+    int32_t SetNoiseReduction(bool on, const double* print0, const double* print1) override;
+    bool GetNoisePrint(double* out) const override;
+    int32_t CaptureNoisePrint() override;
 
     // CaptureSink.
     BlockHook GetBlockHook() override;
@@ -95,7 +113,7 @@ public:
     // The analyser, for the pushing thread's read-outs (tests, tools).
     const SpectrumAnalyzer* Spectrum() const { return spectrum_.get(); }
 
-private:
+  private:
     explicit PitchAnalyzer(AnalysisListener* listener);
     static void BlockHookEntry(const int16_t* samples, uint32_t count);
     int32_t Fail(int32_t code);

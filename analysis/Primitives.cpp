@@ -17,13 +17,20 @@ namespace {
 
 constexpr int kMaxOrder = 24;
 
-enum PlanKind { kSplitUnaligned, kSplitAligned, kRealForward, kRealBackward, kPlanKinds };
+enum PlanKind {
+    kSplitUnaligned,  // complex DFT on split arrays of any alignment
+    kSplitAligned,    // the same on SIMD-aligned arrays
+    kRealSpectrum,    // real input, measured: the per-block spectra
+    kRealForward,     // real input, estimated: correlations of varying size
+    kRealBackward,
+    kPlanKinds
+};
 
 // DFT plans per kind and size, made on first use and kept for the life of
 // the process. FFTW's planner is not thread-safe, so plan creation is
 // serialised; executing a finished plan on new arrays is thread-safe.
 class FftPlans {
-public:
+  public:
     fftw_plan Get(PlanKind kind, int order) {
         std::atomic<fftw_plan>& slot = plans_[kind][order];
         fftw_plan plan = slot.load(std::memory_order_acquire);
@@ -37,7 +44,7 @@ public:
         return plan;
     }
 
-private:
+  private:
     static fftw_plan Make(PlanKind kind, int n) {
         fftw_plan plan = nullptr;
         double* buf[4];
@@ -48,15 +55,16 @@ private:
                 fftw_iodim dim{n, 1, 1};
                 const unsigned flags = FFTW_MEASURE | FFTW_PRESERVE_INPUT |
                                        (kind == kSplitAligned ? 0u : FFTW_UNALIGNED);
-                plan = fftw_plan_guru_split_dft(1, &dim, 0, nullptr, buf[0], buf[1], buf[2],
-                                                buf[3], flags);
+                plan = fftw_plan_guru_split_dft(1, &dim, 0, nullptr, buf[0], buf[1], buf[2], buf[3],
+                                                flags);
             } else {
                 // Correlation sizes vary with the pitch; estimate, so that a
                 // first use on the capture thread costs no measuring.
                 auto* c = reinterpret_cast<fftw_complex*>(buf[1]);
-                plan = kind == kRealForward
-                           ? fftw_plan_dft_r2c_1d(n, buf[0], c, FFTW_ESTIMATE | FFTW_UNALIGNED)
-                           : fftw_plan_dft_c2r_1d(n, c, buf[0], FFTW_ESTIMATE | FFTW_UNALIGNED);
+                const unsigned effort = kind == kRealSpectrum ? FFTW_MEASURE : FFTW_ESTIMATE;
+                plan = kind == kRealBackward
+                           ? fftw_plan_dft_c2r_1d(n, c, buf[0], effort | FFTW_UNALIGNED)
+                           : fftw_plan_dft_r2c_1d(n, buf[0], c, effort | FFTW_UNALIGNED);
             }
         }
         for (double* b : buf) fftw_free(b);
@@ -98,6 +106,27 @@ void nspzrFftNip(const double* inRe, const double* inIm, double* outRe, double* 
         outRe[0] = inRe[0];
         outIm[0] = inIm[0];
         return;
+    }
+    if (flags == 1 &&
+        std::all_of(inIm, inIm + (size_t{1} << order), [](double v) { return v == 0.0; })) {
+        // A real input (the spectra of every block) takes the real-input
+        // transform, about twice as fast; the upper half is the conjugate mirror.
+        if (fftw_plan plan = Plans().Get(kRealSpectrum, order)) {
+            const size_t n = size_t{1} << order;
+            thread_local std::vector<double> half;
+            half.resize(n + 2);
+            auto* c = reinterpret_cast<fftw_complex*>(half.data());
+            fftw_execute_dft_r2c(plan, const_cast<double*>(inRe), c);
+            for (size_t k = 0; k <= n / 2; ++k) {
+                outRe[k] = c[k][0];
+                outIm[k] = c[k][1];
+            }
+            for (size_t k = n / 2 + 1; k < n; ++k) {
+                outRe[k] = c[n - k][0];
+                outIm[k] = -c[n - k][1];
+            }
+            return;
+        }
     }
     const bool aligned = fftw_alignment_of(const_cast<double*>(inRe)) == 0 &&
                          fftw_alignment_of(const_cast<double*>(inIm)) == 0 &&
@@ -192,8 +221,8 @@ double Dot(const double* a, const double* b, int n) {
 // a[i] * b[i + lag]. False when no plan of that size can be had.
 bool CorrelateByDft(const double* a, int lengthA, const double* b, int lengthB, double* dst,
                     int lowLag, int highLag) {
-    const int64_t need = std::max<int64_t>({int64_t{lengthA} + highLag,
-                                            int64_t{lengthB} - lowLag, 2});
+    const int64_t need =
+        std::max<int64_t>({int64_t{lengthA} + highLag, int64_t{lengthB} - lowLag, 2});
     int order = 1;
     while ((int64_t{1} << order) < need) ++order;
     if (order > kMaxOrder) return false;

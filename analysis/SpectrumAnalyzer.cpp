@@ -1,7 +1,5 @@
 #include "analysis/SpectrumAnalyzer.h"
 
-#include "analysis/Primitives.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +7,8 @@
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "analysis/Primitives.h"
 
 namespace svt {
 
@@ -34,13 +34,13 @@ struct RateRing {
 
 struct SpectrumChannel {
     uint32_t rate = 0;
-    uint32_t fftSize = 0;   // F
-    int order = 0;          // log2 of the FFT size
+    uint32_t fftSize = 0;  // F
+    int order = 0;         // log2 of the FFT size
     uint32_t ring = 0;
-    std::vector<double> log;     // depth x F
-    std::vector<double> clean;   // depth x F
-    std::vector<int32_t> starts; // frame start per slot
-    std::vector<double> levels;  // per slot
+    std::vector<double> log;      // depth x F
+    std::vector<double> clean;    // depth x F
+    std::vector<int32_t> starts;  // frame start per slot
+    std::vector<double> levels;   // per slot
 
     // Noise state, shared with the owner's thread under the analyser's noise mutex.
     bool noiseReduction = false;
@@ -67,9 +67,7 @@ struct SpectrumAnalyzer::Impl {
     // the owner's thread changes it while blocks are computed.
     mutable std::mutex noiseMutex;
 
-    bool ValidOffset(int offset) const {
-        return offset <= 0 && offset > -static_cast<int>(depth);
-    }
+    bool ValidOffset(int offset) const { return offset <= 0 && offset > -static_cast<int>(depth); }
     uint32_t SlotOf(int offset) const { return (head + depth + offset) % depth; }
     const SpectrumChannel* Channel(int channel) const {
         if (channel < 0 || channel >= static_cast<int>(channels.size())) return nullptr;
@@ -161,8 +159,8 @@ int SpectrumAnalyzer::AddChannel(uint32_t rate, uint32_t fftSize) {
         ch.outIm.assign(fftSize, 0.0);
         // One transform now makes the FFT plan on the owner's thread, so the
         // first block on the capture thread does not pay for planning.
-        nspzrFftNip(ch.workRe.data(), ch.workIm.data(), ch.outRe.data(), ch.outIm.data(),
-                    ch.order, 1);
+        nspzrFftNip(ch.workRe.data(), ch.workIm.data(), ch.outRe.data(), ch.outIm.data(), ch.order,
+                    1);
         std::lock_guard<std::mutex> lock(d.noiseMutex);
         d.channels.push_back(std::move(ch));
     } catch (const std::bad_alloc&) {
@@ -314,7 +312,9 @@ double SpectrumAnalyzer::GetLevel(int channel, int offset) const {
     return ch->levels[impl_->SlotOf(offset)];
 }
 
-uint32_t SpectrumAnalyzer::GetBlockCount() const { return impl_->blockCount; }
+uint32_t SpectrumAnalyzer::GetBlockCount() const {
+    return impl_->blockCount;
+}
 
 double* SpectrumAnalyzer::MutableLogSpectrum(int channel, int offset) {
     return const_cast<double*>(GetLogSpectrum(channel, offset));

@@ -2,8 +2,6 @@
 // realistic tones, and its share of the 46.44 ms a block lasts.
 //   build/release/bench/svt_bench --benchmark_repetitions=10
 //       --benchmark_report_aggregates_only=true
-#include "analysis/PitchAnalyzer.h"
-
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +10,9 @@
 #include <numbers>
 #include <vector>
 
+#include "analysis/PitchAnalyzer.h"
+#include "analysis/SpectrumAnalyzer.h"
+
 namespace {
 
 using svt::PitchAnalyzer;
@@ -19,7 +20,7 @@ using svt::PitchAnalyzer;
 constexpr double kRate = 44100.0;
 constexpr uint32_t kBlock = PitchAnalyzer::kBlockSize;
 constexpr double kBlockSeconds = kBlock / kRate;  // 46.44 ms
-constexpr int kBlocksPerNote = 32;               // a new note every 1.5 s
+constexpr int kBlocksPerNote = 32;                // a new note every 1.5 s
 
 // Deterministic low-level noise, so no block is digitally clean.
 double Noise(uint32_t i) {
@@ -79,6 +80,20 @@ BENCHMARK_CAPTURE(AnalyzeBlock, General_A1_low, svt::General, Tone(55.0, 10, 0.0
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(AnalyzeBlock, Piano_A0_struck, svt::Piano, Tone(27.5, 12, 0.0004, 1.5))
     ->Unit(benchmark::kMicrosecond);
+
+// The spectrum stage alone (two windowed FFTs, logs, rings), for comparison.
+void SpectrumPushBlock(benchmark::State& state) {
+    auto spectrum = svt::SpectrumAnalyzer::Create(44100, kBlock, 16, 6144);
+    spectrum->AddChannel(11025, 2048);
+    spectrum->AddChannel(44100, 2048);
+    const auto tone = Tone(220.0, 8, 0.0, 0.0);
+    size_t pos = 0;
+    for (auto _ : state) {
+        spectrum->PushBlock(tone.data() + pos, kBlock);
+        pos = (pos + kBlock) % tone.size();
+    }
+}
+BENCHMARK(SpectrumPushBlock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -29,7 +29,9 @@ struct AccuracyRow {
     bool wholeLags;
 };
 
-double HalfLagCents(double hz) { return 1200.0 * std::log2(1.0 + 0.5 * hz / 44100.0); }
+double HalfLagCents(double hz) {
+    return 1200.0 * std::log2(1.0 + 0.5 * hz / 44100.0);
+}
 
 constexpr int kSilentBlocks = 4, kToneBlocks = 24;
 constexpr int kFirstSteadyBlock = kSilentBlocks + 4;  // the 4-block frame is full of tone
@@ -37,11 +39,16 @@ constexpr double kDetune = 0.13;                      // semitones: between the 
 
 std::vector<Partial> Partials(const AccuracyRow& row, double f0) {
     switch (row.tone) {
-    case Tone::Sine: return {{f0, 0.5, 0.0}};
-    case Tone::Sawtooth: return Harmonics(f0, 0.5);
-    case Tone::MissingFundamental: return Harmonics(f0, 0.5, 2);
-    case Tone::Pluck: return Pluck(f0, 0.6);
-    case Tone::String: return StretchedString(f0, row.B, 0.5);
+        case Tone::Sine:
+            return {{f0, 0.5, 0.0}};
+        case Tone::Sawtooth:
+            return Harmonics(f0, 0.5);
+        case Tone::MissingFundamental:
+            return Harmonics(f0, 0.5, 2);
+        case Tone::Pluck:
+            return Pluck(f0, 0.6);
+        case Tone::String:
+            return StretchedString(f0, row.B, 0.5);
     }
     return {};
 }

@@ -12,7 +12,9 @@ namespace {
 
 constexpr int kN = kDetectorBins;
 
-std::vector<double> Flat(double value = 0.0) { return std::vector<double>(kN, value); }
+std::vector<double> Flat(double value = 0.0) {
+    return std::vector<double>(kN, value);
+}
 
 // A peak of the given height and half width (in bins) centred at `centre`.
 void AddPeak(std::vector<double>& s, double centre, double height, double halfWidth = 1.5) {
@@ -35,14 +37,14 @@ TEST(PeakInWindow, FindsOnlyInteriorMaxima) {
         double centre, half;
         double index;  // -2 for no peak
     } cases[] = {
-        {&rising, 50.0, 5.0, -2},                                  // maximum on the upper edge
-        {&peaked, 100.0, 5.0, 100},                                // plain peak
-        {&peaked, 103.0, 3.0, -2},                                 // window starts on the slope
-        {&peaked, 2.0, 6.0, 2},                                    // window clamped at bin 0
-        {&peaked, 1021.0, 5.0, 1021},                              // window clamped at 1023
-        {&peaked, 1030.0, 2.0, -2},                                // window beyond the spectrum
-        {&peaked, -10.0, 3.0, -2},                                 // window below the spectrum
-        {&peaked, 100.0, -3.0, -2},                                // empty window
+        {&rising, 50.0, 5.0, -2},      // maximum on the upper edge
+        {&peaked, 100.0, 5.0, 100},    // plain peak
+        {&peaked, 103.0, 3.0, -2},     // window starts on the slope
+        {&peaked, 2.0, 6.0, 2},        // window clamped at bin 0
+        {&peaked, 1021.0, 5.0, 1021},  // window clamped at 1023
+        {&peaked, 1030.0, 2.0, -2},    // window beyond the spectrum
+        {&peaked, -10.0, 3.0, -2},     // window below the spectrum
+        {&peaked, 100.0, -3.0, -2},    // empty window
         {&peaked, std::numeric_limits<double>::quiet_NaN(), 3.0, -2},
     };
     for (const Case& c : cases) {
@@ -80,7 +82,8 @@ TEST(RefinePeak, FindsTheVertexOfSmoothPeaks) {
 
     for (double vertex : {400.0, 400.25, 400.4, 400.5}) {
         std::vector<double> s = Flat();
-        for (int i = 390; i <= 410; ++i) s[i] = std::max(0.0, 20.0 - 0.8 * (i - vertex) * (i - vertex));
+        for (int i = 390; i <= 410; ++i)
+            s[i] = std::max(0.0, 20.0 - 0.8 * (i - vertex) * (i - vertex));
         EXPECT_NEAR(RefinePeak(s.data(), static_cast<int>(std::lround(vertex - 0.01))), vertex,
                     2.0 / 64)
             << vertex;
@@ -123,7 +126,7 @@ TEST(HarmonicPresent, NeedsAPeakThatStandsOutBelowBin1020) {
     AddPeak(top, 1021.0, 20.0, 1.0);
     EXPECT_FALSE(HarmonicPresent(1, 1, 1021.0, 20.0, 0.1, top.data(), kN));  // pos 1021
     EXPECT_FALSE(HarmonicPresent(3, 1, 400.0, 20.0, 0.1, top.data(), kN));   // pos 1200
-    EXPECT_FALSE(HarmonicPresent(1, 0, 400.0, 20.0, 0.1, top.data(), kN));  // no divisor
+    EXPECT_FALSE(HarmonicPresent(1, 0, 400.0, 20.0, 0.1, top.data(), kN));   // no divisor
 }
 
 TEST(SubharmonicTest, FollowsTheRulesOfEachMode) {
@@ -164,7 +167,9 @@ TEST(SubharmonicTest, FollowsTheRulesOfEachMode) {
         EXPECT_FALSE(SubharmonicTest(m, general, 40.0 * m, 12.0, 1.0, comb.data(), kN)) << m;
 }
 
-TEST(SubharmonicTest, RulesNameOnlyTheProbesOfTheirRow) { EXPECT_TRUE(CombRulesUseOnlyTheirProbes()); }
+TEST(SubharmonicTest, RulesNameOnlyTheProbesOfTheirRow) {
+    EXPECT_TRUE(CombRulesUseOnlyTheirProbes());
+}
 
 }  // namespace
 }  // namespace svt

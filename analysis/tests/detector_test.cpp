@@ -55,7 +55,8 @@ TEST(Detectors, GiveNoPitchForSilentOrNonFiniteSpectra) {
         std::vector<double>(2048, kInf),
         [] {
             std::vector<double> s(2048);
-            for (size_t i = 0; i < s.size(); ++i) s[i] = i % 3 == 0 ? kNaN : (i % 3 == 1 ? kInf : -kInf);
+            for (size_t i = 0; i < s.size(); ++i)
+                s[i] = i % 3 == 0 ? kNaN : (i % 3 == 1 ? kInf : -kInf);
             return s;
         }(),
     };
@@ -104,7 +105,8 @@ TEST(DetectGeneral, LoneLineIsItsOwnFundamental) {
     ComputeFloor(s.data(), history, fs);
     const StrongestPeak sp = FindStrongestPeak(fs.X, kGeneral.lowBin, kGeneral.highBin);
     ASSERT_EQ(sp.peak, 300);
-    const CandidateScores scores = ScoreCandidates(fs.X, sp.peak, sp.strongest, kGeneral, false, 0.0);
+    const CandidateScores scores =
+        ScoreCandidates(fs.X, sp.peak, sp.strongest, kGeneral, false, 0.0);
     EXPECT_EQ(DivisorCascade(scores, sp.strongest, fs.mean, fs.X, kGeneral), 1);
 
     PitchDetectors detectors;
@@ -128,10 +130,46 @@ TEST(DetectGeneral, PeakAbove1000GivesNoPitch) {
               0.0);
 }
 
+TEST(DivisorCascade, TriesTheFurtherDivisorsInTheOrderOfTheirScores) {
+    // Peaks at 120, 160, 240, 320 and 360: p = 240 passes the comb tests for
+    // m = 2 (probes 1 and 3 at 120, 360) and m = 3 (probes 2 and 4 at 160,
+    // 320) but not for m = 6.
+    const std::vector<double> s =
+        Spectrum({{120.0, 12.0}, {160.0, 12.0}, {240.0, 12.0}, {320.0, 12.0}, {360.0, 12.0}});
+    NoiseFloorHistory history;
+    FlooredSpectrum fs;
+    ComputeFloor(s.data(), history, fs);
+    const double strongest = 12.0, p = 240.0;
+    ASSERT_FALSE(SubharmonicTest(6, kGeneral, p, strongest, fs.mean, fs.X, kDetectorBins));
+    ASSERT_TRUE(SubharmonicTest(3, kGeneral, p, strongest, fs.mean, fs.X, kDetectorBins));
+    ASSERT_TRUE(SubharmonicTest(2, kGeneral, p, strongest, fs.mean, fs.X, kDetectorBins));
+
+    struct Case {
+        double score3, score2;
+        int expected;
+    } cases[] = {{3.0, 4.0, 2}, {4.0, 3.0, 3}, {3.5, 3.5, 2}};
+    for (const Case& c : cases) {
+        CandidateScores scores;
+        scores.bestDivisor = 6;
+        scores.best = {p / 6, 0.0, 0.0, 5.0};
+        scores.records[6] = scores.best;
+        scores.records[3].score = c.score3;
+        scores.records[2].score = c.score2;
+        EXPECT_EQ(DivisorCascade(scores, strongest, fs.mean, fs.X, kGeneral), c.expected)
+            << c.score3 << " " << c.score2;
+    }
+    // A best score of 7 or more is taken as it stands.
+    CandidateScores sure;
+    sure.bestDivisor = 6;
+    sure.best = {p / 6, 0.0, 0.0, 7.0};
+    EXPECT_EQ(DivisorCascade(sure, strongest, fs.mean, fs.X, kGeneral), 6);
+}
+
 // A pure tone as the 8192 recent samples at 44100 Hz.
-std::vector<double> Tone(double hz) {
+std::vector<double> Tone(double hz, double phase = 0.4) {
     std::vector<double> r(kRecentSamples);
-    for (int i = 0; i < kRecentSamples; ++i) r[i] = 0.5 * std::sin(2.0 * std::numbers::pi * hz * i / 44100.0 + 0.4);
+    for (int i = 0; i < kRecentSamples; ++i)
+        r[i] = 0.5 * std::sin(2.0 * std::numbers::pi * hz * i / 44100.0 + phase);
     return r;
 }
 
@@ -144,6 +182,21 @@ TEST(LagRefine, ReturnsTheNearestWholeSampleLag) {
         EXPECT_NEAR(bins * kBinWidth, 0.5 * (44100.0 / (lag - 0.5) + 44100.0 / (lag + 0.5)), 1e-9);
         // ... and L lies within a sample of the true period.
         EXPECT_NEAR(lag, 44100.0 / hz, 1.0) << hz;
+    }
+}
+
+TEST(LagRefine, IsUnbiasedForTheLowestNotes) {
+    // With few periods in the window the correlation peak moves with the
+    // phase, but on average it sits on the period. A correlation whose sums
+    // shrink with the lag would read these tones 10-15 cents sharp.
+    for (double hz : {29.0, 36.0, 45.0}) {
+        double sum = 0.0;
+        const int phases = 16;
+        for (int i = 0; i < phases; ++i) {
+            const std::vector<double> r = Tone(hz, 2.0 * std::numbers::pi * i / phases);
+            sum += 1200.0 * std::log2(LagRefine(hz * kBinsPerHz, r.data()) * kBinWidth / hz);
+        }
+        EXPECT_LT(std::fabs(sum / phases), 3.0) << hz;
     }
 }
 

@@ -1,14 +1,13 @@
-#include "analysis/PitchAnalyzer.h"
-
-#include "analysis/PitchScale.h"
-#include "analysis/tests/support/FakeCaptureEngine.h"
-#include "analysis/tests/support/ToneGen.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include "analysis/PitchAnalyzer.h"
+#include "analysis/PitchScale.h"
+#include "analysis/tests/support/FakeCaptureEngine.h"
+#include "analysis/tests/support/ToneGen.h"
 
 namespace svt {
 namespace {
@@ -18,7 +17,7 @@ using test::FakeCaptureEngine;
 // Records what the analyzer reports. The result hook is a plain function,
 // so results go to one static recorder at a time.
 class Recorder : public AnalysisListener {
-public:
+  public:
     Recorder() { current = this; }
     ~Recorder() override { current = nullptr; }
     ResultHook GetResultHook() override { return &Recorder::Hook; }
@@ -101,10 +100,14 @@ TEST(PitchAnalyzer, StartValidatesEachParameter) {
         int32_t want;
     };
     const Case cases[] = {
-        {2, 69, General, 0.0, kAnalysisBadStartParam},  {0, 20, General, 0.0, kAnalysisBadStartParam},
-        {0, 109, Guitar, 0.0, kAnalysisBadStartParam},  {0, 69, 3, 0.0, kAnalysisBadStartParam},
-        {1, 69, Piano, 0.003, kAnalysisBadStartParam},  {0, 69, Piano, -0.001, kAnalysisBadStartParam},
-        {1, 108, Piano, 0.0025, 0},                     {0, 21, Guitar, 0.0, 0},
+        {2, 69, General, 0.0, kAnalysisBadStartParam},
+        {0, 20, General, 0.0, kAnalysisBadStartParam},
+        {0, 109, Guitar, 0.0, kAnalysisBadStartParam},
+        {0, 69, 3, 0.0, kAnalysisBadStartParam},
+        {1, 69, Piano, 0.003, kAnalysisBadStartParam},
+        {0, 69, Piano, -0.001, kAnalysisBadStartParam},
+        {1, 108, Piano, 0.0025, 0},
+        {0, 21, Guitar, 0.0, 0},
     };
     for (const Case& c : cases) {
         Live live;
@@ -262,7 +265,8 @@ TEST(PitchAnalyzer, NonFiniteSpectraNeverYieldAPitch) {
             std::vector<double> print(2048, bad);
             a->SetNoiseReduction(true, print.data(), print.data());
             a->PushSamples(tone.data(), 2048 * 12);
-            for (double f : rec.frequencies) ASSERT_EQ(f, 0.0) << "print " << bad << " mode " << mode;
+            for (double f : rec.frequencies)
+                ASSERT_EQ(f, 0.0) << "print " << bad << " mode " << mode;
             rec.frequencies.clear();
         }
     }

@@ -65,17 +65,21 @@ TEST(Primitives, FftMatchesDefinitionAndLeavesInputs) {
 }
 
 TEST(Primitives, FftOnUnalignedArrays) {
-    // Arrays offset by one double: FFTW's aligned plans must not be used.
-    std::vector<double> buf(4 * 65 + 4, 0.0);
-    double* re = buf.data() + 1;
-    double* im = re + 65;
-    double* outRe = im + 65;
-    double* outIm = outRe + 65;
-    re[1] = 1.0;  // delta at n = 1
-    nspzrFftNip(re, im, outRe, outIm, 6, 1);
-    for (int k = 0; k < 64; ++k) {
-        EXPECT_NEAR(outRe[k], std::cos(2 * std::numbers::pi * k / 64), 1e-12);
-        EXPECT_NEAR(outIm[k], -std::sin(2 * std::numbers::pi * k / 64), 1e-12);
+    // Arrays offset by one double, with a real and with a complex input.
+    for (double imag : {0.0, 1.0}) {
+        std::vector<double> buf(4 * 65 + 4, 0.0);
+        double* re = buf.data() + 1;
+        double* im = re + 65;
+        double* outRe = im + 65;
+        double* outIm = outRe + 65;
+        re[1] = 1.0;   // delta at n = 1
+        im[2] = imag;  // i * delta at n = 2
+        nspzrFftNip(re, im, outRe, outIm, 6, 1);
+        const double step = 2 * std::numbers::pi / 64;
+        for (int k = 0; k < 64; ++k) {
+            EXPECT_NEAR(outRe[k], std::cos(step * k) + imag * std::sin(2 * step * k), 1e-12);
+            EXPECT_NEAR(outIm[k], -std::sin(step * k) + imag * std::cos(2 * step * k), 1e-12);
+        }
     }
 }
 

@@ -1,13 +1,12 @@
-#include "analysis/SpectrumAnalyzer.h"
-
-#include "analysis/tests/support/ToneGen.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include "analysis/SpectrumAnalyzer.h"
+#include "analysis/tests/support/ToneGen.h"
 
 namespace svt {
 namespace {
@@ -34,10 +33,10 @@ TEST(SpectrumAnalyzer, AddChannelRefusesRatesAndSizesItCannotServe) {
         int want;
     };
     const Case cases[] = {
-        {0, 2048, -1},      {48000, 2048, -1}, {10000, 2048, -1},  // rate
+        {0, 2048, -1},     {48000, 2048, -1}, {10000, 2048, -1},  // rate
         {11025, 4096, -1},  // frame would reach past the 1536-sample mirror
         {44100, 3000, -1},  // not a power of two
-        {22050, 1024, 0},   {11025, 2048, 1},  {44100, 2048, 2},
+        {22050, 1024, 0},  {11025, 2048, 1},  {44100, 2048, 2},
     };
     auto sa = SpectrumAnalyzer::Create(44100, 2048, 16, 6144);
     ASSERT_TRUE(sa);

@@ -1,10 +1,5 @@
 // Configuration and noise-print traffic from the owner's thread while blocks
 // flow on another; run under ThreadSanitizer and AddressSanitizer.
-#include "analysis/PitchAnalyzer.h"
-
-#include "analysis/tests/support/FakeCaptureEngine.h"
-#include "analysis/tests/support/ToneGen.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,11 +7,15 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/PitchAnalyzer.h"
+#include "analysis/tests/support/FakeCaptureEngine.h"
+#include "analysis/tests/support/ToneGen.h"
+
 namespace svt {
 namespace {
 
 class CountingListener : public AnalysisListener {
-public:
+  public:
     CountingListener() { current = this; }
     ~CountingListener() override { current = nullptr; }
     ResultHook GetResultHook() override { return &CountingListener::Hook; }

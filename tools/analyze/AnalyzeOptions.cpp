@@ -33,7 +33,7 @@ bool ParseInt(const std::string& text, int* out) {
 const char* UsageText() {
     return "usage: svtuner-analyze [options] FILE\n"
            "Analyses a sound file block by block (2048 samples at 44100 Hz) and prints\n"
-           "block, time (s), frequency (Hz, 0 for none), note, cents and level per line.\n"
+           "block, time (s), frequency (Hz, 0 for none), note, cents and level (dBFS).\n"
            "  --mode general|guitar|piano   instrument mode (default general)\n"
            "  --inharmonicity B             piano string inharmonicity, 0..0.0025\n"
            "  --range LOW HIGH              MIDI notes searched, 21..108\n"
@@ -64,10 +64,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--mode") {
             const std::string* v = value(1);
             if (!v) return fail("--mode needs a value: general, guitar or piano");
-            if (*v == "general") o.mode = General;
-            else if (*v == "guitar") o.mode = Guitar;
-            else if (*v == "piano") o.mode = Piano;
-            else return fail("--mode must be general, guitar or piano, not '" + *v + "'");
+            if (*v == "general")
+                o.mode = General;
+            else if (*v == "guitar")
+                o.mode = Guitar;
+            else if (*v == "piano")
+                o.mode = Piano;
+            else
+                return fail("--mode must be general, guitar or piano, not '" + *v + "'");
             i += 1;
         } else if (a == "--inharmonicity") {
             const std::string* v = value(1);

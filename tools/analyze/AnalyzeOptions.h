@@ -1,10 +1,10 @@
 // Command line of svtuner-analyze.
 #pragma once
 
-#include "analysis/AnalysisTypes.h"
-
 #include <string>
 #include <vector>
+
+#include "analysis/AnalysisTypes.h"
 
 namespace svt::analyze {
 

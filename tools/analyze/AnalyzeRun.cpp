@@ -1,8 +1,8 @@
 #include "tools/analyze/AnalyzeRun.h"
 
-#include "tools/analyze/SoundFileSource.h"
-
 #include <algorithm>
+
+#include "tools/analyze/SoundFileSource.h"
 
 namespace svt::analyze {
 
@@ -13,14 +13,18 @@ constexpr uint32_t kNoiseBlocks = 10;
 
 std::atomic<WriterListener*> WriterListener::current_{nullptr};
 
-WriterListener::WriterListener(ResultWriter* writer) : writer_(writer) { current_ = this; }
+WriterListener::WriterListener(ResultWriter* writer) : writer_(writer) {
+    current_ = this;
+}
 
 WriterListener::~WriterListener() {
     WriterListener* self = this;
     current_.compare_exchange_strong(self, nullptr);
 }
 
-ResultHook WriterListener::GetResultHook() { return &WriterListener::Hook; }
+ResultHook WriterListener::GetResultHook() {
+    return &WriterListener::Hook;
+}
 
 void WriterListener::Hook(AnalysisResult* result) {
     WriterListener* self = current_.load();
@@ -37,7 +41,9 @@ void WriterListener::OnNoisePrintCaptured(const double* print0, const double* pr
     if (print1) print1_.assign(print1, print1 + PitchAnalyzer::kSpectrumSize);
 }
 
-void WriterListener::OnAnalysisError(int32_t code) { lastError_ = code; }
+void WriterListener::OnAnalysisError(int32_t code) {
+    lastError_ = code;
+}
 
 bool Configure(PitchAnalyzer& analyzer, const AnalyzeOptions& options, std::string* error) {
     if (analyzer.SetInstrumentMode(options.mode, options.inharmonicity) != 0) {

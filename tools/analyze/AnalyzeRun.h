@@ -1,16 +1,18 @@
 // Runs the analysis engine over sound input for svtuner-analyze: the same
 // PitchAnalyzer path as live capture, blocks pushed in order, each block's
-// result handed to a ResultWriter.
+// result handed to a ResultWriter. Input sources stay apart from the output:
+// a live source creates its analyzer with a capture-engine factory and the
+// same WriterListener, Configure and ResultWriter.
 #pragma once
-
-#include "analysis/PitchAnalyzer.h"
-#include "tools/analyze/AnalyzeOptions.h"
-#include "tools/analyze/ResultWriter.h"
 
 #include <atomic>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "analysis/PitchAnalyzer.h"
+#include "tools/analyze/AnalyzeOptions.h"
+#include "tools/analyze/ResultWriter.h"
 
 namespace svt::analyze {
 
@@ -18,7 +20,7 @@ namespace svt::analyze {
 // noise prints and errors the analyzer reports. The result hook is a plain
 // function, so the most recently created listener is its target.
 class WriterListener : public AnalysisListener {
-public:
+  public:
     explicit WriterListener(ResultWriter* writer);
     ~WriterListener() override;
 
@@ -34,7 +36,7 @@ public:
     int32_t LastError() const { return lastError_; }
     uint32_t Blocks() const { return blocks_; }
 
-private:
+  private:
     static void Hook(AnalysisResult* result);
     static std::atomic<WriterListener*> current_;
 

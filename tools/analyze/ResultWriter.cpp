@@ -1,10 +1,10 @@
 #include "tools/analyze/ResultWriter.h"
 
-#include "analysis/PitchAnalyzer.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "analysis/PitchAnalyzer.h"
 
 namespace svt::analyze {
 
@@ -33,6 +33,10 @@ NoteReading ReadNote(double frequency, double calibrationCents) {
     return r;
 }
 
+double LevelToDecibels(double level) {
+    return level / std::log(10.0);
+}
+
 std::string NoteName(int note) {
     static const char* const kNames[12] = {"C",  "C#", "D",  "D#", "E",  "F",
                                            "F#", "G",  "G#", "A",  "A#", "B"};
@@ -45,7 +49,8 @@ ResultWriter::ResultWriter(std::ostream& out, OutputFormat format, double calibr
     : out_(out), format_(format), calibrationCents_(calibrationCents) {}
 
 void ResultWriter::Begin() {
-    if (format_ == OutputFormat::Text) out_ << "# block\ttime\tfrequency\tnote\tcents\tlevel\n";
+    if (format_ == OutputFormat::Text)
+        out_ << "# block\ttime(s)\tfrequency(Hz)\tnote\tcents\tlevel(dBFS)\n";
 }
 
 void ResultWriter::Block(const BlockLine& line) {
@@ -66,18 +71,19 @@ std::string ResultWriter::FormatBlock(const BlockLine& line) const {
     const NoteReading n = ReadNote(line.frequency, calibrationCents_);
     const double frequency = n.pitched ? line.frequency : 0.0;
     const std::string time = Fixed(line.index * kSecondsPerBlock, 3);
-    const bool levelKnown = std::isfinite(line.level);
+    const double db = LevelToDecibels(line.level);
+    const bool levelKnown = std::isfinite(db);
     if (format_ == OutputFormat::Json) {
         std::string s = "{\"block\":" + std::to_string(line.index) + ",\"time\":" + time +
                         ",\"frequency\":" + Fixed(frequency, 2) + ",\"note\":";
         s += n.pitched ? "\"" + NoteName(n.note) + "\"" : "null";
         s += ",\"cents\":" + (n.pitched ? Fixed(n.cents, 1) : std::string("null"));
-        s += ",\"level\":" + (levelKnown ? Fixed(line.level, 2) : std::string("null")) + "}";
+        s += ",\"level\":" + (levelKnown ? Fixed(db, 2) : std::string("null")) + "}";
         return s;
     }
     return std::to_string(line.index) + '\t' + time + '\t' + Fixed(frequency, 2) + '\t' +
            (n.pitched ? NoteName(n.note) : "-") + '\t' + (n.pitched ? Fixed(n.cents, 1) : "-") +
-           '\t' + (levelKnown ? Fixed(line.level, 2) : (line.level < 0 ? "-inf" : "nan"));
+           '\t' + (levelKnown ? Fixed(db, 2) : (db < 0 ? "-inf" : "nan"));
 }
 
 std::string ResultWriter::FormatSummary() const {

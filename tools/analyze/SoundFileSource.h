@@ -14,7 +14,7 @@ struct SRC_STATE_tag;
 namespace svt::analyze {
 
 class SoundFileSource {
-public:
+  public:
     // Opens `path`; on failure returns none and sets `error` to one line.
     static std::unique_ptr<SoundFileSource> Open(const std::string& path, std::string* error);
     ~SoundFileSource();
@@ -26,11 +26,11 @@ public:
     int64_t ExpectedSamples() const;
     int SourceRate() const { return rate_; }
 
-private:
+  private:
     SoundFileSource() = default;
     bool Refill();
 
-    void* file_ = nullptr;            // SNDFILE*
+    void* file_ = nullptr;  // SNDFILE*
     SRC_STATE_tag* resampler_ = nullptr;
     int channels_ = 1;
     int rate_ = 44100;
@@ -38,9 +38,9 @@ private:
     bool inputDone_ = false;
     bool outputDone_ = false;
     std::vector<float> interleaved_;
-    std::vector<float> mono_;         // read from the file, at the file's rate
+    std::vector<float> mono_;  // read from the file, at the file's rate
     size_t monoPos_ = 0, monoLen_ = 0;
-    std::vector<float> converted_;    // at 44100 Hz
+    std::vector<float> converted_;  // at 44100 Hz
     size_t convPos_ = 0, convLen_ = 0;
 };
 

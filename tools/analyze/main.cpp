@@ -1,10 +1,10 @@
 // svtuner-analyze: runs the pitch analysis engine over a sound file and
 // prints one line per 2048-sample block.
-#include "tools/analyze/AnalyzeOptions.h"
-#include "tools/analyze/AnalyzeRun.h"
-
 #include <iostream>
 #include <sstream>
+
+#include "tools/analyze/AnalyzeOptions.h"
+#include "tools/analyze/AnalyzeRun.h"
 
 int main(int argc, char** argv) {
     using namespace svt::analyze;

@@ -2,17 +2,17 @@
 // the test supplies, either on request or from a thread of its own.
 #pragma once
 
-#include "audio/CaptureEngine.h"
-
 #include <atomic>
 #include <cstdint>
 #include <thread>
 #include <vector>
 
+#include "audio/CaptureEngine.h"
+
 namespace svt::test {
 
 class FakeCaptureEngine : public CaptureEngine {
-public:
+  public:
     // Results the engine's operations give.
     int32_t initResult = 0;
     int32_t startResult = 0;
@@ -36,7 +36,7 @@ public:
     int startCalls = 0;
     int stopCalls = 0;
 
-private:
+  private:
     std::atomic<bool> running_{false};
     std::thread thread_;
 };

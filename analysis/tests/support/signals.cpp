@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <string>
 #include <numbers>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 #include "analysis/PitchAnalyzer.h"
 
@@ -14,7 +14,8 @@ namespace svt::test {
 
 std::vector<Partial> Harmonics(double f0, double amplitude, int first, int maxCount) {
     std::vector<Partial> out;
-    for (int n = first; n <= maxCount && n * f0 < 20000.0; ++n) out.push_back({n * f0, amplitude / n, 0.0});
+    for (int n = first; n <= maxCount && n * f0 < 20000.0; ++n)
+        out.push_back({n * f0, amplitude / n, 0.0});
     return out;
 }
 
@@ -46,7 +47,8 @@ std::vector<int16_t> Render(const std::vector<Partial>& partials, size_t samples
     std::vector<std::complex<double>> state, step;
     for (const Partial& p : partials) {
         state.push_back(std::polar(p.amplitude, phase(rng)));
-        step.push_back(std::polar(std::exp(-p.decay / 44100.0), 2.0 * std::numbers::pi * p.hz / 44100.0));
+        step.push_back(
+            std::polar(std::exp(-p.decay / 44100.0), 2.0 * std::numbers::pi * p.hz / 44100.0));
     }
     std::vector<int16_t> out(silence + samples);
     for (size_t i = 0; i < out.size(); ++i) {
@@ -63,7 +65,8 @@ std::vector<int16_t> Render(const std::vector<Partial>& partials, size_t samples
                 }
             }
         }
-        out[i] = static_cast<int16_t>(std::lround(std::clamp(x, -1.0, 32767.0 / 32768.0) * 32768.0));
+        out[i] =
+            static_cast<int16_t>(std::lround(std::clamp(x, -1.0, 32767.0 / 32768.0) * 32768.0));
     }
     return out;
 }
@@ -77,7 +80,7 @@ void CollectResult(AnalysisResult* result) {
 }
 
 class CollectingListener : public AnalysisListener {
-public:
+  public:
     ResultHook GetResultHook() override { return &CollectResult; }
     void OnAnalysisStopped() override {}
     void OnNoisePrintCaptured(const double*, const double*) override {}
@@ -102,8 +105,12 @@ std::vector<double> AnalyzeOffline(const std::vector<int16_t>& samples, const Ru
     return frequencies;
 }
 
-double NoteHz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
+double NoteHz(double note) {
+    return 440.0 * std::exp2((note - 69.0) / 12.0);
+}
 
-double Cents(double hz, double reference) { return 1200.0 * std::log2(hz / reference); }
+double Cents(double hz, double reference) {
+    return 1200.0 * std::log2(hz / reference);
+}
 
 }  // namespace svt::test

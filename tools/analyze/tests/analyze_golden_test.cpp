@@ -4,7 +4,6 @@
 // nothing on stdout.
 #include <gtest/gtest.h>
 #include <sndfile.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -36,7 +35,7 @@ std::string ReadAll(const fs::path& p) {
 }
 
 class AnalyzeProgram : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         dir_ = fs::temp_directory_path() / ("svt-analyze-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -69,7 +68,8 @@ protected:
         ASSERT_TRUE(f) << sf_strerror(nullptr);
         std::vector<float> buf(static_cast<size_t>(frames) * channels);
         for (int i = 0; i < frames; ++i)
-            for (int c = 0; c < channels; ++c) buf[static_cast<size_t>(i) * channels + c] = gen(i, c);
+            for (int c = 0; c < channels; ++c)
+                buf[static_cast<size_t>(i) * channels + c] = gen(i, c);
         sf_writef_float(f, buf.data(), frames);
         sf_close(f);
     }

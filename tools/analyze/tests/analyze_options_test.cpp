@@ -1,16 +1,18 @@
-#include "tools/analyze/AnalyzeOptions.h"
-#include "tools/analyze/ResultWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <sstream>
 
+#include "tools/analyze/AnalyzeOptions.h"
+#include "tools/analyze/ResultWriter.h"
+
 namespace svt::analyze {
 namespace {
 
-ParsedCommandLine Parse(std::vector<std::string> args) { return ParseCommandLine(args); }
+ParsedCommandLine Parse(std::vector<std::string> args) {
+    return ParseCommandLine(args);
+}
 
 TEST(AnalyzeOptions, AcceptsEveryOption) {
     const auto r = Parse({"--mode", "piano", "--inharmonicity", "0.0025", "--range", "21", "108",
@@ -91,9 +93,9 @@ TEST(ResultWriter, LinesInEachFormat) {
         s(summary, OutputFormat::Summary, 0);
     const BlockLine lines[] = {
         {0, 0.0, -std::numeric_limits<double>::infinity()},
-        {1, 110.0, -20.004},
-        {2, 220.0 * std::exp2(-0.0004 / 12), -3.5},  // -0.04 cents shows as 0.0
-        {3, 440.0, -3.5},
+        {1, 110.0, 20 * std::log(0.1)},                            // -20 dBFS
+        {2, 220.0 * std::exp2(-0.0004 / 12), 20 * std::log(0.5)},  // -0.04 cents shows as 0.0
+        {3, 440.0, 0.0},
     };
     for (ResultWriter* w : {&t, &j, &s}) {
         w->Begin();
@@ -101,16 +103,20 @@ TEST(ResultWriter, LinesInEachFormat) {
         w->Finish();
     }
     EXPECT_EQ(text.str(),
-              "# block\ttime\tfrequency\tnote\tcents\tlevel\n"
+              "# block\ttime(s)\tfrequency(Hz)\tnote\tcents\tlevel(dBFS)\n"
               "0\t0.000\t0.00\t-\t-\t-inf\n"
               "1\t0.046\t110.00\tA2\t0.0\t-20.00\n"
-              "2\t0.093\t219.99\tA3\t0.0\t-3.50\n"
-              "3\t0.139\t440.00\tA4\t0.0\t-3.50\n");
+              "2\t0.093\t219.99\tA3\t0.0\t-6.02\n"
+              "3\t0.139\t440.00\tA4\t0.0\t0.00\n");
     EXPECT_EQ(json.str(),
-              "{\"block\":0,\"time\":0.000,\"frequency\":0.00,\"note\":null,\"cents\":null,\"level\":null}\n"
-              "{\"block\":1,\"time\":0.046,\"frequency\":110.00,\"note\":\"A2\",\"cents\":0.0,\"level\":-20.00}\n"
-              "{\"block\":2,\"time\":0.093,\"frequency\":219.99,\"note\":\"A3\",\"cents\":0.0,\"level\":-3.50}\n"
-              "{\"block\":3,\"time\":0.139,\"frequency\":440.00,\"note\":\"A4\",\"cents\":0.0,\"level\":-3.50}\n");
+              "{\"block\":0,\"time\":0.000,\"frequency\":0.00,\"note\":null,\"cents\":null,"
+              "\"level\":null}\n"
+              "{\"block\":1,\"time\":0.046,\"frequency\":110.00,\"note\":\"A2\",\"cents\":0.0,"
+              "\"level\":-20.00}\n"
+              "{\"block\":2,\"time\":0.093,\"frequency\":219.99,\"note\":\"A3\",\"cents\":0.0,"
+              "\"level\":-6.02}\n"
+              "{\"block\":3,\"time\":0.139,\"frequency\":440.00,\"note\":\"A4\",\"cents\":0.0,"
+              "\"level\":0.00}\n");
     // Median of three pitched blocks is the middle one.
     EXPECT_EQ(summary.str(), "3\t4\t219.99\tA3\t0.0\n");
 
