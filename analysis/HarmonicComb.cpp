@@ -60,21 +60,28 @@ bool PeakStandsOut(const double* spectrum, int n, double centre, double halfWidt
 
 double RefinePeak(const double* s, int k) {
     if (k < 0 || k > kTop) return k;
-    // Widen the window until its ends fall below 75 % of the peak or rise
-    // again; a neighbour outside the spectrum never stops the widening, and
-    // the window itself is kept inside it.
+    // The window reaches out from the peak, at most five bins each way, over
+    // the points still at or above 75 % of it, and ends early where the curve
+    // rises again. Ending at the first point below 75 % instead would put a
+    // steep step at both ends, and the natural spline would then overshoot
+    // between the peak and its neighbours: a symmetric Hamming peak would be
+    // read up to half a bin off its centre. At least one neighbour on each
+    // side is kept, so the spline always has three points.
     const double t = 0.75 * s[k];
-    auto at = [&](int i) { return i >= 0 && i <= kTop; };
-    int w = 2;
-    for (; w <= 5; ++w) {
-        const int l = k - w, h = std::min(k + w, kTop);
-        if ((at(l) && s[l] < t) || (at(l) && at(l - 1) && s[l] < s[l - 1]) || s[h] < t ||
-            (at(h + 1) && s[h] < s[h + 1]))
-            break;
-    }
-    w = std::min(w, 5);
-    const int lo = std::max(k - w, 0), hi = std::min(k + w, kTop);
-    const int count = hi - lo + 1;  // 3..11 points
+    auto end = [&](int step) {
+        int last = k + step;
+        for (int w = 1; w <= 5; ++w) {
+            const int i = k + step * w;
+            if (i < 0 || i > kTop) break;
+            if (w > 1 && !(s[i] >= t)) break;
+            last = i;
+            const int beyond = i + step;
+            if (beyond >= 0 && beyond <= kTop && s[i] < s[beyond]) break;
+        }
+        return std::clamp(last, 0, kTop);
+    };
+    const int lo = end(-1), hi = end(+1);
+    const int count = hi - lo + 1;  // 2..11 points
 
     // Natural cubic spline through (j, s[lo + j]): second derivatives M with
     // M[0] = M[count-1] = 0, solved as a tridiagonal system.

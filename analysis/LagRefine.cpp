@@ -1,6 +1,7 @@
 // Autocorrelation refinement of a fundamental estimate.
 #include "analysis/LagRefine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -32,8 +33,16 @@ double LagRefine(double f, const double* recent) {
     int index = 0;
     const double top = nspdMaxExt(corr.data(), static_cast<int>(corr.size()), &index);
     if (!std::isfinite(top)) return f;
-    const double L = lagLo + index;
-    return 0.5 * (44100.0 / (L - 0.5) + 44100.0 / (L + 0.5)) * kBinsPerHz;
+    // The best whole lag alone would quantise the period to a whole sample
+    // (up to 20 cents near 1 kHz); a parabola through the correlation at the
+    // best lag and its two neighbours places the peak between samples.
+    double lag = lagLo + index;
+    if (index > 0 && index + 1 < static_cast<int>(corr.size())) {
+        const double a = corr[index - 1], b = corr[index], c = corr[index + 1];
+        const double curvature = a - 2.0 * b + c;
+        if (curvature < 0.0) lag += std::clamp(0.5 * (a - c) / curvature, -0.5, 0.5);
+    }
+    return 44100.0 / lag * kBinsPerHz;
 }
 
 }  // namespace svt

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,14 +26,7 @@ struct AccuracyRow {
     double B;
     int lowNote, highNote;
     double tolerance;  // cents
-    // Refined below bin 200 by the autocorrelation, whose result is a whole
-    // number of samples: add the half-sample bound 0.5 * f / 44100.
-    bool wholeLags;
 };
-
-double HalfLagCents(double hz) {
-    return 1200.0 * std::log2(1.0 + 0.5 * hz / 44100.0);
-}
 
 constexpr int kSilentBlocks = 4, kToneBlocks = 24;
 constexpr int kFirstSteadyBlock = kSilentBlocks + 4;  // the 4-block frame is full of tone
@@ -76,40 +71,41 @@ TEST_P(Accuracy, EveryNoteWithinTolerance) {
             Render(Partials(row, f0), 2048 * kToneBlocks, 2048 * kSilentBlocks, 1e-4), config);
         ASSERT_EQ(hz.size(), size_t(kSilentBlocks + kToneBlocks));
         const double error = ErrorOf90Percent(hz, f0);
-        const double tolerance = row.tolerance + (row.wholeLags ? HalfLagCents(f0) : 0.0);
+        const double tolerance = row.tolerance;
         EXPECT_LE(error, tolerance) << row.name << ": note " << note << " (" << f0 << " Hz)";
+        if (std::getenv("SVT_ACCURACY_REPORT")) {
+            std::printf("%s\t%d\t%.2f\n", row.name, note, error);
+        }
     }
 }
 
 // Measured limits of the detection algorithm:
-// - A sine below bin 200 (1077 Hz) is refined by the autocorrelation, in
-//   whole 44100 Hz sample lags; the lowest notes carry few periods in the
-//   8192 samples, so the correlation peak wanders by several samples.
-// - Above that, the spline through the Hamming main lobe overshoots: a peak
-//   is placed up to 0.44 bin off its centre (2.6 cents at 1500 Hz, 19 cents
-//   for a piano fundamental near 200 Hz, which is not refined further).
+// - The lowest notes carry few periods in the 8192 samples the
+//   autocorrelation sees, so its peak moves with the phase by several cents.
+// - A piano string's stretched partials pull the autocorrelation of its low
+//   notes towards a shorter period (about 16 cents sharp at B = 0.00025).
 // - Left out: a pure sine at notes 40-41 (83-88 Hz) is read a twelfth low;
 //   a missing fundamental above note 84 is read an octave high, and above
 //   note 100 none of its partials is in the spectrum; stretched partials with
 //   B = 0.0025 below note 72 are misread by the autocorrelation.
 const AccuracyRow kRows[] = {
-    {"GeneralSineLowest", Tone::Sine, General, 0.0, 21, 25, 13.0, false},
-    {"GeneralSineLow", Tone::Sine, General, 0.0, 26, 39, 6.0, false},
-    {"GeneralSineMiddle", Tone::Sine, General, 0.0, 42, 84, 3.0, true},
-    {"GeneralSineHigh", Tone::Sine, General, 0.0, 85, 108, 3.0, false},
-    {"GeneralSawtooth", Tone::Sawtooth, General, 0.0, 21, 108, 3.5, false},
-    {"GeneralMissingFundamental", Tone::MissingFundamental, General, 0.0, 21, 84, 3.0, false},
-    {"GeneralMissingFundamentalHigh", Tone::MissingFundamental, General, 0.0, 97, 100, 1.5, false},
-    {"GuitarPluckLowest", Tone::Pluck, Guitar, 0.0, 21, 26, 13.0, false},
-    {"GuitarPluck", Tone::Pluck, Guitar, 0.0, 27, 84, 7.0, false},
-    {"GuitarPluckHigh", Tone::Pluck, Guitar, 0.0, 85, 108, 2.0, false},
-    {"PianoHarmonicLow", Tone::String, Piano, 0.0, 21, 54, 3.5, false},
-    {"PianoHarmonicMiddle", Tone::String, Piano, 0.0, 55, 84, 19.0, false},
-    {"PianoHarmonicHigh", Tone::String, Piano, 0.0, 85, 108, 3.0, false},
-    {"PianoStretchedLow", Tone::String, Piano, 0.00025, 21, 54, 19.0, false},
-    {"PianoStretchedMiddle", Tone::String, Piano, 0.00025, 55, 84, 19.0, false},
-    {"PianoStretchedHigh", Tone::String, Piano, 0.00025, 85, 108, 3.0, false},
-    {"PianoVeryStiffHigh", Tone::String, Piano, 0.0025, 72, 108, 8.0, false},
+    {"GeneralSineLowest", Tone::Sine, General, 0.0, 21, 25, 13.0},
+    {"GeneralSineLow", Tone::Sine, General, 0.0, 26, 39, 5.0},
+    {"GeneralSineMiddle", Tone::Sine, General, 0.0, 42, 84, 3.0},
+    {"GeneralSineHigh", Tone::Sine, General, 0.0, 85, 108, 2.5},
+    {"GeneralSawtooth", Tone::Sawtooth, General, 0.0, 21, 108, 3.5},
+    {"GeneralMissingFundamental", Tone::MissingFundamental, General, 0.0, 21, 84, 3.0},
+    {"GeneralMissingFundamentalHigh", Tone::MissingFundamental, General, 0.0, 97, 100, 1.0},
+    {"GuitarPluckLowest", Tone::Pluck, Guitar, 0.0, 21, 26, 13.0},
+    {"GuitarPluck", Tone::Pluck, Guitar, 0.0, 27, 84, 7.0},
+    {"GuitarPluckHigh", Tone::Pluck, Guitar, 0.0, 85, 108, 2.0},
+    {"PianoHarmonicLow", Tone::String, Piano, 0.0, 21, 54, 3.0},
+    {"PianoHarmonicMiddle", Tone::String, Piano, 0.0, 55, 84, 9.0},
+    {"PianoHarmonicHigh", Tone::String, Piano, 0.0, 85, 108, 2.5},
+    {"PianoStretchedLow", Tone::String, Piano, 0.00025, 21, 54, 19.0},
+    {"PianoStretchedMiddle", Tone::String, Piano, 0.00025, 55, 84, 9.0},
+    {"PianoStretchedHigh", Tone::String, Piano, 0.00025, 85, 108, 2.0},
+    {"PianoVeryStiffHigh", Tone::String, Piano, 0.0025, 72, 108, 6.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, Accuracy, ::testing::ValuesIn(kRows),

@@ -109,8 +109,10 @@ TEST(DetectGeneral, LoneLineIsItsOwnFundamental) {
         ScoreCandidates(fs.X, sp.peak, sp.strongest, kGeneral, false, 0.0);
     EXPECT_EQ(DivisorCascade(scores, sp.strongest, fs.mean, fs.X, kGeneral), 1);
 
+    // The synthetic line is a Gaussian in log units, sharper than a real
+    // window's lobe: its spline vertex lies within a sixth of a bin.
     PitchDetectors detectors;
-    EXPECT_NEAR(detectors.DetectGeneral(Input(s), kGeneral) * kBinsPerHz, 300.3, 0.1);
+    EXPECT_NEAR(detectors.DetectGeneral(Input(s), kGeneral) * kBinsPerHz, 300.3, 0.16);
 }
 
 TEST(DetectGeneral, FindsTheFundamentalOfAComb) {
@@ -173,15 +175,14 @@ std::vector<double> Tone(double hz, double phase = 0.4) {
     return r;
 }
 
-TEST(LagRefine, ReturnsTheNearestWholeSampleLag) {
-    for (double hz : {110.0, 220.0, 261.6, 440.0, 1000.0}) {
+TEST(LagRefine, PlacesThePeriodBetweenSamples) {
+    // A whole-sample lag would be up to 20 cents off near 1 kHz (3.9 cents
+    // at 440 Hz); the interpolated period stays within half a cent (what is
+    // left comes from the finite window, not from the interpolation).
+    for (double hz : {110.0, 220.0, 261.63, 440.0, 987.77, 1000.0}) {
         const std::vector<double> r = Tone(hz);
         const double bins = LagRefine(hz * kBinsPerHz * 1.004, r.data());  // start 7 cents off
-        const double lag = std::round(44100.0 / (bins * kBinWidth));
-        // The result is the lag L read as 0.5 * (44100/(L-0.5) + 44100/(L+0.5)) Hz ...
-        EXPECT_NEAR(bins * kBinWidth, 0.5 * (44100.0 / (lag - 0.5) + 44100.0 / (lag + 0.5)), 1e-9);
-        // ... and L lies within a sample of the true period.
-        EXPECT_NEAR(lag, 44100.0 / hz, 1.0) << hz;
+        EXPECT_NEAR(1200.0 * std::log2(bins * kBinWidth / hz), 0.0, 0.6) << hz;
     }
 }
 
