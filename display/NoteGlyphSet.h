@@ -1,0 +1,42 @@
+// The note-name glyphs of the current syllable style: fifteen 32 x 46 images,
+// slot 0 the blank glyph, slots 1..7 the bright names of A B C D E F G and
+// slots 8..14 the dimmed names in the same order. Window thread only.
+#pragma once
+
+#include "display/SkinImages.h"
+
+#include <QImage>
+#include <array>
+
+namespace svt {
+
+class NoteGlyphSet {
+public:
+    static constexpr int kSlots = 15;
+    static constexpr int kStyles = 8;
+
+    // Bright and dimmed image identifiers of A B C D E F G for each style.
+    struct StyleIds {
+        std::array<int, 7> bright;
+        std::array<int, 7> dimmed;
+    };
+    static const std::array<StyleIds, kStyles>& StyleTable();
+
+    // Drops the current glyphs and loads slot 0 and the fourteen names of
+    // `syllableStyle` (0..7); any other style leaves all slots empty.
+    void ReloadSyllableGlyphs(const SkinImages& source, int syllableStyle);
+
+    // The glyph of `slot`; a null image for an empty or unknown slot.
+    const QImage& Glyph(int slot) const;
+
+private:
+    std::array<QImage, kSlots> slots_;
+};
+
+// Accidental and octave images by slot, as the note panel uses them.
+// Accidentals: 0 flat, 1 blank, 2 sharp, 3 dimmed flat, 4 blank, 5 dimmed sharp.
+inline constexpr std::array<int, 6> kAccidentalImageIds = {375, 445, 376, 467, 445, 468};
+// Octaves: 0..8 the digits, 9 blank.
+inline constexpr std::array<int, 10> kOctaveImageIds = {377, 378, 379, 380, 381, 382, 383, 384, 385, 386};
+
+}  // namespace svt
