@@ -14,8 +14,6 @@ constexpr int kPanelBlank = 446, kLabelA4 = 486;
 // Signal-view font.
 constexpr int kSmallDigit0 = 335, kSmallPoint = 345, kSmallMinus = 346, kSmallBlank = 451;
 constexpr int kSmallX = 453, kLabelDb = 332, kLabelHz = 333, kLabelZoom = 452;
-// Calibration dial.
-constexpr int kDialDigit0 = 139, kDialPlus = 149, kDialMinus = 150;
 
 int Digit(long long v, long long unit) { return static_cast<int>((v / unit) % 10); }
 
@@ -64,16 +62,6 @@ CellRow BaseFrequencyCells(int note, double calibration) {
     row.Add(kBlackDigit0 + Digit(Whole(10 * v), 1), 476, y, 8);
     row.Add(kBlackDigit0 + Digit(Whole(100 * v), 1), 484, y, 8);
     row.Add(kBlackHz, 494, y, 12);
-    return row;
-}
-
-CellRow CalibrationDialCells(double calibration) {
-    const int k = std::abs(Round(100.0 * calibration));
-    CellRow row;
-    row.Add(calibration >= 0 ? kDialPlus : kDialMinus, 531, 46, 10);
-    row.Add(kDialDigit0 + (k / 100) % 10, 542, 46, 10);
-    row.Add(kDialDigit0 + (k / 10) % 10, 553, 46, 10);
-    row.Add(kDialDigit0 + k % 10, 564, 46, 10);
     return row;
 }
 

@@ -1,5 +1,5 @@
 // Geometry of the tuning gauge's needle and the cell layouts of the numeric
-// readouts (note panel, calibration dial, header frequency, level, zoom).
+// readouts (note panel, header frequency, level, zoom).
 #pragma once
 
 #include <QPoint>
@@ -35,8 +35,6 @@ struct CellRow {
 CellRow ReferenceFrequencyCells(double calibration);
 // Base frequency row of the note panel: the calibrated frequency of note N, black.
 CellRow BaseFrequencyCells(int note, double calibration);
-// Calibration dial: sign and three digits of the calibration in cents.
-CellRow CalibrationDialCells(double calibration);
 // Header frequency readout; empty in Sound and Off.
 CellRow HeaderFrequencyCells(double frequency, TuneMode mode);
 // Level readout in dB; empty for a level that is not negative or not finite.

@@ -79,7 +79,7 @@ int KeyOverlayImage(int note, KeyMark mark) {
 KeyRectPair KeyRects(int note) { return InRange(note) ? AllKeyRects()[note] : KeyRectPair{}; }
 
 int KeyAt(QPoint p) {
-    if (!kKeyboardRect.contains(p)) return 0;
+    if (!KeyboardRect.contains(p)) return 0;
     for (int note = 21; note <= 108; ++note) {
         const KeyRectPair& r = AllKeyRects()[note];
         if (r.upper.contains(p) || r.lower.contains(p)) return note;

@@ -5,13 +5,14 @@
 #include <QPoint>
 #include <QRect>
 
+#include "display/NamedRects.h"
+
 namespace svt {
 
 inline constexpr int kKeyboardX = 102;
 inline constexpr int kKeyboardY = 274;
 inline constexpr int kWhiteKeyWidth = 9;
 inline constexpr int kWhiteKeyCount = 52;
-inline constexpr QRect kKeyboardRect{QPoint(102, 274), QPoint(568, 294)};  // (102,274)-(569,295)
 
 // Index 0 (A0) .. 51 (C8) of a note's white key, or of the white key below a
 // black key; -1 outside 21..108.
@@ -45,8 +46,5 @@ struct RangeMarkers {
     QRect upper;
 };
 RangeMarkers RangeMarkerRects(int noteRangeLow, int noteRangeHigh);
-
-// Rectangle helper with the panel's convention: (l,t)-(r,b) holds l <= x < r, t <= y < b.
-inline QRect PanelRect(int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r - 1, b - 1)); }
 
 }  // namespace svt

@@ -29,8 +29,6 @@ constexpr QRect kStaveArea = PanelRect(352, 37, 424, 129);
 constexpr QRect kReferenceRow = PanelRect(432, 43, 506, 58);
 constexpr QRect kBaseRow = PanelRect(440, 110, 506, 125);
 constexpr QRect kKeyboardRedraw = PanelRect(102, 274, 569, 299);
-constexpr QRect kInharmShrinkRect = PanelRect(183, 260, 193, 272);
-constexpr QRect kInharmExpandRect = PanelRect(193, 260, 204, 272);
 
 bool ValidZoom(int z) { return z == 1 || z == 2 || z == 4 || z == 8 || z == 16 || z == 32 || z == 64; }
 
@@ -171,8 +169,8 @@ void PanelDisplay::DrawInharmonicityRow(bool visible, const PanelState& s, bool 
     if (visible && IsAnalysing(s.mode)) {
         CompositeCanvas& c = panel_.Composite();
         c.Copy(panel_.Image(334), QPoint(94, 262), QSize(90, 10));
-        const bool shrink = kInharmShrinkRect.contains(s.pointer) || s.shrinkPressed;
-        const bool expand = kInharmExpandRect.contains(s.pointer) || s.expandPressed;
+        const bool shrink = InharmShrinkRect.contains(s.pointer) || s.shrinkPressed;
+        const bool expand = InharmExpandRect.contains(s.pointer) || s.expandPressed;
         c.Copy(panel_.Image(shrink ? 349 : 348), QPoint(183, 260), QSize(11, 12));
         c.Copy(panel_.Image(expand ? 351 : 350), QPoint(194, 260), QSize(10, 12));
     }

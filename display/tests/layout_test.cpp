@@ -102,7 +102,7 @@ TEST(Readouts, HeaderFrequencyCells) {
     EXPECT_EQ(HeaderFrequencyCells(440.0, TuneMode::Off).count, 8);
 }
 
-TEST(Readouts, NotePanelAndDial) {
+TEST(Readouts, NotePanel) {
     // A4 at standard pitch: grey 440.00.
     EXPECT_EQ(Images(ReferenceFrequencyCells(0.0)),
               (std::vector<int>{486, 478, 478, 474, 484, 474, 474, 485}));
@@ -115,9 +115,6 @@ TEST(Readouts, NotePanelAndDial) {
     // C8 = 4186.01 Hz.
     EXPECT_EQ(Images(BaseFrequencyCells(108, 0.0)),
               (std::vector<int>{360, 357, 364, 362, 366, 356, 357, 367}));
-    EXPECT_EQ(Images(CalibrationDialCells(0.0)), (std::vector<int>{149, 139, 139, 139}));
-    EXPECT_EQ(Images(CalibrationDialCells(-0.75)), (std::vector<int>{150, 139, 146, 144}));
-    EXPECT_EQ(Images(CalibrationDialCells(6.0)), (std::vector<int>{149, 145, 139, 139}));
 }
 
 TEST(Readouts, Zoom) {
