@@ -4,28 +4,74 @@
 // replaces an item by carrying the same identifier.
 #pragma once
 
+#include <QByteArray>
+#include <QCursor>
 #include <QImage>
 #include <QString>
+#include <optional>
+
+#include "resources/ResourceTable.h"
+#include "resources/ResourceTypes.h"
 
 namespace svt {
 
 class ResourceModule {
 public:
-    // The process-wide module set. UI thread only.
+    // The process-wide module set. UI thread only (so are all other methods).
     static ResourceModule& Instance();
 
     // Loads a language module file; lookups try it before the program's own
     // resources. Returns false (and keeps the current state) when the file
-    // cannot be loaded.
+    // cannot be loaded; LastError() then says why.
     bool LoadLanguageModule(const QString& rccPath);
     // Drops the language module; lookups find the program's resources only.
     void UnloadLanguageModule();
     bool HasLanguageModule() const;
+    // Why the last LoadLanguageModule failed; empty after a success.
+    QString LastError() const { return lastError_; }
+
+    // The Korean module file "svtunkor.rcc" beside the program, one folder up
+    // (the build tree) or in ../share/svtuner; empty when there is none.
+    static QString FindLanguageModule();
 
     // Skin image by identifier, RGB32; a null image when no module has it.
     QImage Bitmap(int id) const;
     // String-table entry by identifier; empty when no module has it.
     QString String(int id) const;
+    // Menu by identifier: its top-level items; empty when no module has it.
+    QList<MenuItem> Menu(int id) const;
+    // Accelerator table by identifier; empty when no module has it.
+    QList<Accelerator> Accelerators(int id) const;
+    // Dialog template by identifier; nothing when no module has it.
+    std::optional<DialogTemplate> Dialog(int id) const;
+    // Cursor made from the image of the same identifier. The image's magenta
+    // (255, 0, 255) pixels are transparent and the hot spot is the middle of
+    // the topmost painted row (the fingertip of the hand). The system's arrow
+    // when no module has the image.
+    QCursor Cursor(int id) const;
+
+    // The tables of the program's own (English) module, for checks.
+    const ResourceTable& ProgramTable() const { return program_; }
+
+private:
+    ResourceModule();
+    ~ResourceModule() { UnloadLanguageModule(); }
+    ResourceModule(const ResourceModule&) = delete;
+    ResourceModule& operator=(const ResourceModule&) = delete;
+
+    // A registered language module: its bytes (Qt reads them in place), the
+    // root they are registered under and their tables.
+    struct Language {
+        QByteArray data;
+        QString root;
+        ResourceTable table;
+    };
+    void Unregister(Language& language);
+
+    ResourceTable program_;
+    std::optional<Language> language_;
+    int registrations_ = 0;
+    QString lastError_;
 };
 
 }  // namespace svt
