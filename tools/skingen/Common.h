@@ -28,8 +28,8 @@ inline const QColor kInTune{64, 160, 82};        // in-tune zone on the gauge
 // share one flat colour, which the signal-view font images use as their
 // background, with light text.
 inline const QColor kSignalField{8, 26, 52};
-inline const QColor kSignalHeader{18, 44, 78};
-inline const QColor kSignalText{200, 224, 236};
+inline const QColor kSignalHeader{20, 42, 74};
+inline const QColor kSignalText{206, 232, 238};
 // Note panel (stave, note-name glyph, frequencies): white paper, like the
 // stave area that is filled white at run time; black and grey ink.
 inline const QColor kNotePanel{255, 255, 255};
@@ -37,6 +37,7 @@ inline const QColor kNoteInk{0, 0, 0};
 inline const QColor kNoteGrey{128, 128, 128};
 inline const QColor kLedOn{255, 92, 48};         // LED segment lit
 inline const QColor kLedOff{52, 22, 18};         // LED segment unlit
+inline const QColor kLedWindow{18, 8, 8};        // behind LED digits
 inline const QColor kLampRed{236, 48, 40};
 inline const QColor kLampGreen{70, 230, 90};
 inline const QColor kLampAmber{255, 176, 40};

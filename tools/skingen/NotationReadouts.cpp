@@ -1,0 +1,106 @@
+// The small fonts of the readouts: light text on the signal view's header
+// band (frequency, level and zoom readouts, the inharmonicity label) and the
+// black and grey digits of the note panel's frequency rows. Each cell is a
+// separate image; digits are centred in their cells on a common baseline.
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "NotationArt.h"
+#include "NotationPalette.h"
+
+namespace skingen::notation {
+namespace {
+
+QFont SmallFont(const QString& family, int pixels, int weight) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+enum class Align { Left, Centre };
+
+// `text` in a cell of its own; a label too wide for the cell is set a
+// pixel size smaller until it fits.
+QImage TextCell(int w, int h, QColor bg, QColor fg, const QString& text, QFont font,
+                int baseline, Align align, int left = 0) {
+    QImage img = NewImage(w, h, bg);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    while (font.pixelSize() > 6 &&
+           QFontMetricsF(font).boundingRect(text).width() > w - (align == Align::Left ? left : 0))
+        font.setPixelSize(font.pixelSize() - 1);
+    p.setFont(font);
+    p.setPen(fg);
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    const double x = align == Align::Left ? left : std::floor((w - advance) / 2 + 0.5);
+    p.drawText(QPointF(x, baseline), text);
+    return img;
+}
+
+// A horizontal bar (minus) or a cross (plus) in the digits' height band.
+QImage SignCell(int w, int h, QColor bg, QColor fg, bool plus, int midRow, int half) {
+    QImage img = NewImage(w, h, bg);
+    QPainter p(&img);
+    const int cx = w / 2;
+    p.fillRect(QRect(cx - half, midRow, 2 * half, 1), fg);
+    if (plus) p.fillRect(QRect(cx, midRow - half, 1, 2 * half), fg);
+    return img;
+}
+
+QImage PointCell(int w, int h, QColor bg, QColor fg, int baseline, int size) {
+    QImage img = NewImage(w, h, bg);
+    QPainter p(&img);
+    p.fillRect(QRect((w - size) / 2, baseline - size, size, size), fg);
+    return img;
+}
+
+void DrawSignalFont(SkinWriter& out) {
+    const QColor bg = kSignalHeader, fg = kSignalText;
+    const QFont digits = SmallFont("DejaVu Sans", 11, QFont::Bold);
+    const QFont label = SmallFont("DejaVu Sans Condensed", 10, QFont::Bold);
+    constexpr int kBase = 9;
+    for (int d = 0; d <= 9; ++d)
+        out.Put(335 + d, TextCell(8, 10, bg, fg, QString::number(d), digits, kBase, Align::Centre));
+    out.Put(345, PointCell(4, 10, bg, fg, kBase, 2));
+    out.Put(346, SignCell(8, 10, bg, fg, false, 5, 3));
+    out.Put(347, SignCell(8, 10, bg, fg, true, 5, 3));
+    out.Put(451, NewImage(8, 10, bg));
+    out.Put(453, TextCell(8, 10, bg, fg, QString::fromUtf8("\u00d7"), digits, kBase, Align::Centre));
+    out.Put(332, TextCell(18, 10, bg, fg, "dB", label, kBase, Align::Left, 2));
+    out.Put(333, TextCell(18, 10, bg, fg, "Hz", label, kBase, Align::Left, 2));
+    out.Put(452, TextCell(30, 10, bg, fg, "Zoom", label, kBase, Align::Left, 1));
+    out.Put(334, TextCell(90, 10, bg, fg, "Piano Inharmonics", label, kBase, Align::Left, 1));
+}
+
+void DrawNotePanelDigits(SkinWriter& out) {
+    const QColor bg = kNotePaper;
+    const QFont digits = SmallFont("DejaVu Sans Condensed", 14, QFont::Bold);
+    const QFont unit = SmallFont("DejaVu Sans Condensed", 11, QFont::DemiBold);
+    constexpr int kBase = 13;
+    for (int d = 0; d <= 9; ++d) {
+        out.Put(356 + d, TextCell(8, 15, bg, kDigitBlack, QString::number(d), digits, kBase, Align::Centre));
+        out.Put(474 + d, TextCell(8, 15, bg, kDigitGrey, QString::number(d), digits, kBase, Align::Centre));
+    }
+    out.Put(366, PointCell(4, 15, bg, kDigitBlack, kBase, 2));
+    out.Put(484, PointCell(4, 15, bg, kDigitGrey, kBase, 2));
+    out.Put(367, TextCell(12, 15, bg, kDigitBlack, "Hz", unit, kBase, Align::Left, 1));
+    out.Put(485, TextCell(12, 15, bg, kDigitGrey, "Hz", unit, kBase, Align::Left, 1));
+    out.Put(446, NewImage(8, 15, bg));
+    // The label keeps two pixels clear of the digits that follow it.
+    QImage a4 = TextCell(14, 15, bg, kDigitGrey, "A4", unit, kBase, Align::Left, 0);
+    QImage label = NewImage(16, 15, bg);
+    QPainter(&label).drawImage(0, 0, a4);
+    out.Put(486, label);
+}
+
+}  // namespace
+
+void DrawReadoutImages(SkinWriter& out) {
+    DrawSignalFont(out);
+    DrawNotePanelDigits(out);
+}
+
+}  // namespace skingen::notation

@@ -1,0 +1,161 @@
+#include "PanelDraw.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QConicalGradient>
+#include <cmath>
+
+#include "Common.h"
+#include "PanelText.h"
+
+namespace skingen {
+
+QImage Crop(const QImage& image, const QRect& r) {
+    return image.copy(r).convertToFormat(QImage::Format_RGB32);
+}
+
+void BeginArt(QPainter& p, QImage& image) {
+    p.begin(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
+void DrawLabel(QPainter& p, const QRectF& box, const QString& text, Lang lang, int maxPx,
+               int flags, QColor color, bool bold, int minPx) {
+    const int weight = bold ? QFont::Bold : QFont::Normal;
+    QFont font;
+    for (int px = maxPx; px >= minPx; --px) {
+        font = SkinFont(LabelFamily(lang), px, weight);
+        const QRectF need = QFontMetricsF(font).boundingRect(text);
+        if (need.width() <= box.width() + 0.5) break;
+    }
+    DrawEngraved(p, box, flags, text, font, color);
+}
+
+void DrawLamp(QPainter& p, QPointF c, double r, QColor color, bool on) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    // Chrome bezel ring.
+    QLinearGradient ring(c.x(), c.y() - r - 1.5, c.x(), c.y() + r + 1.5);
+    ring.setColorAt(0, QColor(20, 21, 23));
+    ring.setColorAt(1, QColor(150, 154, 160));
+    p.setBrush(ring);
+    p.drawEllipse(c, r + 1.4, r + 1.4);
+    if (on) {
+        QRadialGradient glass(c.x() - r * 0.25, c.y() - r * 0.3, r * 1.2);
+        glass.setColorAt(0, QColor(255, 255, 240));
+        glass.setColorAt(0.35, color.lighter(125));
+        glass.setColorAt(1, color.darker(140));
+        p.setBrush(glass);
+    } else {
+        QRadialGradient glass(c.x() - r * 0.3, c.y() - r * 0.35, r * 1.3);
+        glass.setColorAt(0, color.darker(260));
+        glass.setColorAt(1, color.darker(700));
+        p.setBrush(glass);
+    }
+    p.drawEllipse(c, r, r);
+    // Specular highlight on the glass.
+    QRadialGradient spec(c.x() - r * 0.35, c.y() - r * 0.45, r * 0.6);
+    spec.setColorAt(0, QColor(255, 255, 255, on ? 200 : 110));
+    spec.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setBrush(spec);
+    p.drawEllipse(QPointF(c.x() - r * 0.3, c.y() - r * 0.4), r * 0.55, r * 0.45);
+    p.restore();
+}
+
+void DrawKnob(QPainter& p, QPointF c, double r, double angle) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    // Drop shadow.
+    p.setBrush(QColor(0, 0, 0, 110));
+    p.drawEllipse(c + QPointF(0.6, 1.2), r + 0.6, r + 0.6);
+    // Knurled black skirt.
+    QLinearGradient skirt(c.x(), c.y() - r, c.x(), c.y() + r);
+    skirt.setColorAt(0, QColor(70, 72, 76));
+    skirt.setColorAt(1, QColor(12, 12, 14));
+    p.setBrush(skirt);
+    p.drawEllipse(c, r, r);
+    p.setPen(QPen(QColor(0, 0, 0, 120), 0.6));
+    for (int i = 0; i < 36; ++i) {
+        const double a = i * M_PI / 18;
+        p.drawLine(c + QPointF(std::sin(a), -std::cos(a)) * (r * 0.78),
+                   c + QPointF(std::sin(a), -std::cos(a)) * (r - 0.3));
+    }
+    // Spun-aluminium cap.
+    const double cr = r * 0.72;
+    QConicalGradient spun(c, 45);
+    spun.setColorAt(0.00, QColor(238, 240, 243));
+    spun.setColorAt(0.13, QColor(150, 154, 160));
+    spun.setColorAt(0.25, QColor(210, 213, 218));
+    spun.setColorAt(0.38, QColor(128, 132, 138));
+    spun.setColorAt(0.50, QColor(235, 237, 240));
+    spun.setColorAt(0.63, QColor(150, 154, 160));
+    spun.setColorAt(0.75, QColor(205, 208, 213));
+    spun.setColorAt(0.88, QColor(128, 132, 138));
+    spun.setColorAt(1.00, QColor(238, 240, 243));
+    p.setPen(QPen(QColor(30, 30, 32), 0.7));
+    p.setBrush(spun);
+    p.drawEllipse(c, cr, cr);
+    // Pointer: a white line from the cap to the skirt's edge.
+    const QPointF dir(std::sin(angle), -std::cos(angle));
+    p.setPen(QPen(QColor(0, 0, 0, 150), 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + dir * (r * 0.25), c + dir * (r - 0.8));
+    p.setPen(QPen(QColor(255, 250, 235), 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + dir * (r * 0.25), c + dir * (r - 0.8));
+    p.restore();
+}
+
+void DrawButton(QPainter& p, const QRectF& r, bool pressed) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    // Dark well around the button.
+    p.setBrush(QColor(8, 8, 10));
+    p.drawRoundedRect(r, 2.5, 2.5);
+    const QRectF face = pressed ? r.adjusted(1, 1.6, -1, -0.6) : r.adjusted(1, 0.6, -1, -1.4);
+    QLinearGradient g(face.topLeft(), face.bottomLeft());
+    if (pressed) {
+        g.setColorAt(0, QColor(42, 44, 48));
+        g.setColorAt(1, QColor(58, 60, 65));
+    } else {
+        g.setColorAt(0, QColor(98, 102, 108));
+        g.setColorAt(0.5, QColor(70, 73, 78));
+        g.setColorAt(1, QColor(52, 54, 58));
+    }
+    p.setBrush(g);
+    p.drawRoundedRect(face, 2, 2);
+    if (!pressed) {
+        p.setPen(QPen(QColor(255, 255, 255, 60), 0.8));
+        p.drawLine(face.topLeft() + QPointF(2, 0.5), face.topRight() + QPointF(-2, 0.5));
+    }
+    p.restore();
+}
+
+void DrawRecess(QPainter& p, const QRectF& inner, int width, double radius) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    const QRectF outer = inner.adjusted(-width, -width, width, width);
+    QLinearGradient g(outer.topLeft(), outer.bottomLeft());
+    g.setColorAt(0, QColor(8, 8, 10));
+    g.setColorAt(1, QColor(96, 100, 106));
+    p.setBrush(g);
+    p.drawRoundedRect(outer, radius + width, radius + width);
+    p.setBrush(QColor(16, 17, 19));
+    p.drawRoundedRect(inner.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
+    p.restore();
+}
+
+void DrawGroove(QPainter& p, QPointF a, QPointF b) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QColor(14, 15, 17));
+    p.drawLine(a, b);
+    const QPointF lit = a.x() == b.x() ? QPointF(1, 0) : QPointF(0, 1);
+    p.setPen(QColor(84, 88, 94));
+    p.drawLine(a + lit, b + lit);
+    p.restore();
+}
+
+}  // namespace skingen

@@ -1,0 +1,44 @@
+// Drawing primitives of the panel art: lamps, knobs, push buttons, recessed
+// windows and labels fitted into their rectangles.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+
+#include "SkinWriter.h"
+
+namespace skingen {
+
+// The part `r` of `image` as a new RGB32 image.
+QImage Crop(const QImage& image, const QRect& r);
+
+// A painter on `image` with antialiasing and smooth text.
+void BeginArt(QPainter& p, QImage& image);
+
+// A label fitted into `box`: the largest pixel size from `maxPx` down to
+// `minPx` whose text fits; engraved look when `engraved`.
+void DrawLabel(QPainter& p, const QRectF& box, const QString& text, Lang lang, int maxPx,
+               int flags = Qt::AlignCenter, QColor color = QColor(214, 218, 222),
+               bool bold = true, int minPx = 6);
+
+// A round lamp centred at `c` with glass radius `r`: dark tinted glass when
+// off, a glowing light of `color` when on.
+void DrawLamp(QPainter& p, QPointF c, double r, QColor color, bool on);
+
+// A rotary knob centred at `c` with radius `r`, its pointer at `angle`
+// radians clockwise from straight up.
+void DrawKnob(QPainter& p, QPointF c, double r, double angle);
+
+// A small rectangular push button face; pressed buttons sit lower and darker.
+void DrawButton(QPainter& p, const QRectF& r, bool pressed);
+
+// A recessed window: a shadowed bevel around `inner`, `width` pixels wide.
+void DrawRecess(QPainter& p, const QRectF& inner, int width = 3, double radius = 3);
+
+// A thin engraved line (dark groove with a light lower edge).
+void DrawGroove(QPainter& p, QPointF a, QPointF b);
+
+}  // namespace skingen

@@ -1,0 +1,16 @@
+// The program icon and the hand cursor.
+#pragma once
+
+#include "SkinWriter.h"
+
+namespace skingen {
+
+// Hand cursor 414: 32 x 32; pure magenta (255, 0, 255) marks the
+// transparent pixels; the hot spot is the fingertip at (11, 1).
+inline constexpr QRgb kCursorMaskColor = 0xFFFF00FF;
+void DrawHandCursor(SkinWriter& out);
+
+// Program icon: 128 is 48 x 48, 129 is 256 x 256.
+void DrawProgramIcon(SkinWriter& out);
+
+}  // namespace skingen
