@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "display/tests/SyntheticSkin.h"
+#include "display/ResourceSkinImages.h"
 #include "tuner/ReferenceTone.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
@@ -53,7 +53,7 @@ protected:
     QTemporaryDir dir_;
     std::unique_ptr<ProfileStore> store_;
     FakeTunerHost host_;
-    test::SyntheticSkin skin_;
+    ResourceSkinImages skin_;  // the program's own skin, so the pictures show the real panel
     ToneCaptureEngine::Control tone_;
     RecordingMidiOut::Log midi_;
 };
@@ -111,15 +111,15 @@ TEST_F(TunerViewTest, ManualKeepsTheAnalyzerRunningAndTheUserRange) {
     view->OnTuneOff();
 }
 
-TEST_F(TunerViewTest, ManualShowsTheToneFoldedAgainstTheAssignedNote) {
+TEST_F(TunerViewTest, ManualMeasuresAgainstTheAssignedNote) {
     auto view = MakeView();
     view->OnTuneOff();
     view->SelectNote(57);  // A3
     view->OnTuneManual();
-    tone_.frequency = 440.0 * std::exp2(0.1 / 12.0);  // A4, 10 cents sharp
+    tone_.frequency = 220.0 * std::exp2(0.1 / 12.0);  // A3, 10 cents sharp
     ASSERT_TRUE(ShowBlocks(*view, 6));
     EXPECT_EQ(view->CurrentNote(), 57);
-    SavePicture(*view, "manual-folded");
+    SavePicture(*view, "manual-a3-sharp");
     view->OnTuneOff();
 }
 

@@ -61,6 +61,13 @@ public:
         return true;
     }
 
+    // The window went away: calls still queued are dropped, as the real
+    // window's event queue drops them.
+    void DropPending() {
+        std::lock_guard lock(mutex_);
+        queue_.clear();
+    }
+
     int invalidations = 0;
     int pitchStamps = 0;
     QStringList errors;
