@@ -249,3 +249,41 @@ TEST_F(TunerViewTest, ZoomStepsFollowTheLadder) {
 
 }  // namespace
 }  // namespace svt
+
+namespace svt {
+namespace {
+
+// Pictures of characteristic states, written to the build tree for a look.
+TEST_F(TunerViewTest, PicturesOfCharacteristicStates) {
+    auto view = MakeView();
+    view->OnTuneChromatic();
+    tone_.frequency = 440.0;
+    ASSERT_TRUE(ShowBlocks(*view, 8));
+    EXPECT_EQ(view->CurrentNote(), 69);
+    SavePicture(*view, "chromatic-a4");
+
+    tone_.frequency = 0.0;  // silence: the last note stays, dimmed
+    const int shown = host_.invalidations;
+    ASSERT_TRUE(host_.RunUntil([&] { return host_.invalidations >= shown + 12; }));
+    EXPECT_EQ(view->CurrentNote(), 69);
+    SavePicture(*view, "chromatic-no-pitch");
+
+    view->SetInstrument(Piano);
+    view->SetViewMode(ViewMode::Spectrum);
+    tone_.frequency = 130.81;  // C3
+    ASSERT_TRUE(ShowBlocks(*view, 8));
+    EXPECT_EQ(view->CurrentNote(), 48);
+    SavePicture(*view, "spectrum-piano-grid");
+
+    view->OnTuneSound();
+    SavePicture(*view, "sound");
+    view->OnTuneOff();
+    for (int style = 0; style < 8; ++style) {
+        view->SetSyllableStyle(style);
+        SavePicture(*view, qPrintable(QStringLiteral("syllables-%1").arg(style)));
+    }
+    view->SetSyllableStyle(0);
+}
+
+}  // namespace
+}  // namespace svt
