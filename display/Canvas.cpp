@@ -1,11 +1,11 @@
 #include "display/Canvas.h"
 
-#include "display/SkinIds.h"
-
 #include <QSaveFile>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include "display/SkinIds.h"
 
 namespace svt {
 
@@ -52,18 +52,34 @@ void CompositeCanvas::Blend(const QImage& source, QPoint at, QSize size, Op op) 
         for (int x = area.left(); x <= area.right(); ++x) {
             const int sx = x - at.x();
             const bool inside = sx < source.width() && sy < source.height();
-            dst[x] = op(dst[x], inside, inside ? SourcePixel(source, sx, sy) | kOpaque : 0u, back[x]);
+            dst[x] =
+                op(dst[x], inside, inside ? SourcePixel(source, sx, sy) | kOpaque : 0u, back[x]);
         }
     }
 }
 
 void CompositeCanvas::Copy(const QImage& source, QPoint at, QSize size) {
-    Blend(source, at, size, [](QRgb, bool inside, QRgb src, QRgb back) { return inside ? src : back; });
+    const QRect area = QRect(at, size).intersected(image_.rect());
+    const QRect inside = area.intersected(QRect(at, source.size()));
+    if (source.format() != QImage::Format_RGB32 || inside != area) {
+        Blend(source, at, size,
+              [](QRgb, bool inside, QRgb src, QRgb back) { return inside ? src : back; });
+        return;
+    }
+    // The usual case: whole rows of an opaque source.
+    const std::size_t bytes = std::size_t(area.width()) * sizeof(QRgb);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        std::memcpy(reinterpret_cast<QRgb*>(image_.scanLine(y)) + area.left(),
+                    reinterpret_cast<const QRgb*>(source.constScanLine(y - at.y())) +
+                        (area.left() - at.x()),
+                    bytes);
+    }
 }
 
 void CompositeCanvas::CombineAnd(const QImage& source, QPoint at, QSize size) {
     // Outside the source nothing is combined (an all-white source).
-    Blend(source, at, size, [](QRgb dst, bool inside, QRgb src, QRgb) { return inside ? dst & src : dst; });
+    Blend(source, at, size,
+          [](QRgb dst, bool inside, QRgb src, QRgb) { return inside ? dst & src : dst; });
 }
 
 void CompositeCanvas::CopyBlackTransparent(const QImage& source, QPoint at, QSize size) {
@@ -77,8 +93,10 @@ void CompositeCanvas::CopyFromBackground(const QRect& rect) {
     if (area.isEmpty()) return;
     const std::size_t bytes = std::size_t(area.width()) * sizeof(QRgb);
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        std::memcpy(reinterpret_cast<QRgb*>(image_.scanLine(y)) + area.left(),
-                    reinterpret_cast<const QRgb*>(background_.Image().constScanLine(y)) + area.left(), bytes);
+        std::memcpy(
+            reinterpret_cast<QRgb*>(image_.scanLine(y)) + area.left(),
+            reinterpret_cast<const QRgb*>(background_.Image().constScanLine(y)) + area.left(),
+            bytes);
     }
 }
 
@@ -97,12 +115,20 @@ void CompositeCanvas::Line(QPoint from, QPoint to, QRgb colour, int width) {
     while (x != to.x() || y != to.y()) {
         Plot(x, y, colour);
         if (width >= 2) {
-            if (steep) Plot(x - 1, y, colour);
-            else Plot(x, y - 1, colour);
+            if (steep)
+                Plot(x - 1, y, colour);
+            else
+                Plot(x, y - 1, colour);
         }
         const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x += sx; }
-        if (e2 <= dx) { err += dx; y += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
     }
 }
 

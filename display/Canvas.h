@@ -10,15 +10,17 @@
 #include <QSize>
 #include <QString>
 
+#include "display/Pens.h"
+
 namespace svt {
 
 class Canvas {
-public:
+  public:
     Canvas();
     const QImage& Image() const { return image_; }
     QRgb Pixel(int x, int y) const { return image_.pixel(x, y); }
 
-protected:
+  protected:
     // Replaces the whole content with `picture` (its top-left 675 x 306);
     // parts it does not cover turn black.
     void Assign(const QImage& picture);
@@ -28,13 +30,13 @@ protected:
 // The untouched panel at rest (image 130). Elements that draw lines or a
 // varying number of cells clear their area from it first.
 class BackgroundCanvas : public Canvas {
-public:
+  public:
     void Load(const QImage& picture) { Assign(picture); }
 };
 
 // What the window shows; every widget draws into it.
 class CompositeCanvas : public Canvas {
-public:
+  public:
     explicit CompositeCanvas(const BackgroundCanvas& background) : background_(background) {}
 
     // Starts over from the background's picture, discarding all drawing.
@@ -57,6 +59,7 @@ public:
     // pixels wide. A 2-pixel line adds the neighbour to the left of a steep
     // line's pixels and the one above a flat line's.
     void Line(QPoint from, QPoint to, QRgb colour, int width = 1);
+    void Line(QPoint from, QPoint to, const Pen& pen) { Line(from, to, pen.colour, pen.width); }
     void FillRect(const QRect& rect, QRgb colour);
     // A 1-pixel outline along the inner edge of `rect`.
     void FrameRect(const QRect& rect, QRgb colour);
@@ -65,7 +68,7 @@ public:
     // never replaces an existing one). Returns false when it cannot.
     bool SaveAsPng(const QString& path) const;
 
-private:
+  private:
     void Plot(int x, int y, QRgb colour);
     template <typename Op>
     void Blend(const QImage& source, QPoint at, QSize size, Op op);

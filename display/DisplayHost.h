@@ -7,7 +7,7 @@
 namespace svt {
 
 class DisplayHost {
-public:
+  public:
     virtual ~DisplayHost() = default;
     // Asks for a repaint of `rect` (window pixels). Window thread only.
     virtual void Invalidate(const QRect& rect) = 0;

@@ -30,13 +30,13 @@ constexpr int ModeAtLeverPosition(int position) {
 inline constexpr QRect ModeSwitchRect = PanelRect(22, 58, 46, 128);
 // Indexed by LeverPosition.
 inline constexpr std::array<QRect, 4> ModeLabelRects = {
-    PanelRect(46, 64, 112, 74), PanelRect(46, 74, 112, 85),
-    PanelRect(46, 85, 112, 95), PanelRect(46, 95, 112, 105)};
+    PanelRect(46, 64, 112, 74), PanelRect(46, 74, 112, 85), PanelRect(46, 85, 112, 95),
+    PanelRect(46, 95, 112, 105)};
 // The lever's knob at each position, indexed by LeverPosition; the panel
 // keeps the current one (SkinPanel::CurrentModeKnobRect).
 inline constexpr std::array<QRect, 4> ModeKnobRects = {
-    PanelRect(25, 60, 43, 96), PanelRect(25, 70, 43, 106),
-    PanelRect(25, 80, 43, 115), PanelRect(25, 90, 43, 125)};
+    PanelRect(25, 60, 43, 96), PanelRect(25, 70, 43, 106), PanelRect(25, 80, 43, 115),
+    PanelRect(25, 90, 43, 125)};
 
 inline constexpr QRect CalibUpRect = PanelRect(578, 41, 588, 51);
 inline constexpr QRect CalibDownRect = PanelRect(578, 51, 588, 61);
@@ -48,9 +48,9 @@ inline constexpr QRect DisplayButtonRect = PanelRect(12, 189, 64, 203);
 
 // Automatic, then the factors 1, 2, 4, 8, 16, 32, 64.
 inline constexpr std::array<QRect, 8> ZoomLabelRects = {
-    PanelRect(7, 231, 28, 238),   PanelRect(18, 222, 28, 231), PanelRect(18, 215, 29, 222),
-    PanelRect(24, 207, 35, 215),  PanelRect(35, 206, 45, 215), PanelRect(45, 207, 55, 215),
-    PanelRect(50, 215, 62, 222),  PanelRect(50, 222, 65, 230)};
+    PanelRect(7, 231, 28, 238),  PanelRect(18, 222, 28, 231), PanelRect(18, 215, 29, 222),
+    PanelRect(24, 207, 35, 215), PanelRect(35, 206, 45, 215), PanelRect(45, 207, 55, 215),
+    PanelRect(50, 215, 62, 222), PanelRect(50, 222, 65, 230)};
 inline constexpr QRect ZoomKnobRect = PanelRect(29, 215, 50, 238);
 
 // General, Guitar, Piano.
@@ -73,8 +73,8 @@ constexpr std::array<QRect, 2> LevelThumbRectsAt(int p) {
     return {PanelRect(626, 253 - p, 640, 259 - p), PanelRect(626, 259 - p, 640, 265 - p)};
 }
 // The thumb before the slider is first drawn.
-inline constexpr std::array<QRect, 2> InitialLevelThumbRects = {
-    PanelRect(626, 254, 640, 259), PanelRect(626, 259, 640, 264)};
+inline constexpr std::array<QRect, 2> InitialLevelThumbRects = {PanelRect(626, 254, 640, 259),
+                                                                PanelRect(626, 259, 640, 264)};
 
 inline constexpr QRect MicLedRect = PanelRect(613, 167, 655, 178);
 inline constexpr QRect LineInLedRect = PanelRect(613, 178, 655, 189);

@@ -3,15 +3,15 @@
 // slots 8..14 the dimmed names in the same order. Window thread only.
 #pragma once
 
-#include "display/SkinImages.h"
-
 #include <QImage>
 #include <array>
+
+#include "display/SkinImages.h"
 
 namespace svt {
 
 class NoteGlyphSet {
-public:
+  public:
     static constexpr int kSlots = 15;
     static constexpr int kStyles = 8;
 
@@ -29,7 +29,7 @@ public:
     // The glyph of `slot`; a null image for an empty or unknown slot.
     const QImage& Glyph(int slot) const;
 
-private:
+  private:
     std::array<QImage, kSlots> slots_;
 };
 
@@ -37,6 +37,7 @@ private:
 // Accidentals: 0 flat, 1 blank, 2 sharp, 3 dimmed flat, 4 blank, 5 dimmed sharp.
 inline constexpr std::array<int, 6> kAccidentalImageIds = {375, 445, 376, 467, 445, 468};
 // Octaves: 0..8 the digits, 9 blank.
-inline constexpr std::array<int, 10> kOctaveImageIds = {377, 378, 379, 380, 381, 382, 383, 384, 385, 386};
+inline constexpr std::array<int, 10> kOctaveImageIds = {377, 378, 379, 380, 381,
+                                                        382, 383, 384, 385, 386};
 
 }  // namespace svt

@@ -7,7 +7,7 @@
 namespace svt {
 
 class ResourceSkinImages final : public SkinImages {
-public:
+  public:
     QImage Bitmap(int id) const override;
 };
 

@@ -72,7 +72,8 @@ inline constexpr int kRangeMarker = 671;
 // The images that carry words and are replaced when the language changes.
 // 130 comes first: it is the composite's (and the background's) picture.
 inline constexpr auto kTextImageIds = [] {
-    std::array<int, 88> ids{};  // 130, 9 labels and knobs, 7 noise, 4 input lamps, 65 sliders, 2 boost
+    std::array<int, 88>
+        ids{};  // 130, 9 labels and knobs, 7 noise, 4 input lamps, 65 sliders, 2 boost
     std::size_t n = 0;
     ids[n++] = kBackground;
     for (int id : {153, 154, 155, 156, 157, 158, 171, 172, 173}) ids[n++] = id;
@@ -88,7 +89,7 @@ inline constexpr auto kTextImageIds = [] {
 // NoteGlyphSet holds): loaded and decoded once when the display is built.
 std::span<const int> PanelImageIds();
 
-// Highest identifier the display keeps (the Korean syllable glyphs reach 4060).
+// Highest identifier the image bank holds.
 inline constexpr int kMaxImageId = 4095;
 
 }  // namespace svt::skin

@@ -1,8 +1,8 @@
 #include "display/SkinImageBank.h"
 
-#include "display/SkinIds.h"
-
 #include <QDebug>
+
+#include "display/SkinIds.h"
 
 namespace svt {
 

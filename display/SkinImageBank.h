@@ -2,16 +2,16 @@
 // identifier, so a state change costs one rectangle copy. Window thread only.
 #pragma once
 
-#include "display/SkinImages.h"
-
 #include <QImage>
 #include <span>
 #include <vector>
 
+#include "display/SkinImages.h"
+
 namespace svt {
 
 class SkinImageBank {
-public:
+  public:
     SkinImageBank();
     // (Re)loads `ids` from `source`. An identifier the source does not have
     // keeps the image it had (a language module lacking an image falls back
@@ -21,7 +21,7 @@ public:
     // The image of `id`, or a null image when it was never loaded.
     const QImage& Image(int id) const;
 
-private:
+  private:
     std::vector<QImage> images_;
 };
 

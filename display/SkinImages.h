@@ -9,7 +9,7 @@
 namespace svt {
 
 class SkinImages {
-public:
+  public:
     virtual ~SkinImages() = default;
     // The image of `id` from the current language module, else from the
     // program; a null image when neither has it. Window thread only.

@@ -1,10 +1,10 @@
 #include "display/SkinPanel.h"
 
-#include "display/NamedRects.h"
-#include "display/SkinIds.h"
-
 #include <QPainter>
 #include <cmath>
+
+#include "display/NamedRects.h"
+#include "display/SkinIds.h"
 
 namespace svt {
 
@@ -24,7 +24,8 @@ void SkinPanel::DrawWidget(WidgetId id, int state, bool invalidate) {
     const Widget& widget = WidgetCatalogue(id);
     if (const WidgetState* images = widget.Find(state)) {
         for (std::size_t i = 0; i < widget.places.size(); ++i) {
-            composite_.Copy(bank_.Image(images->imageIds[i]), widget.places[i].at, widget.places[i].copy);
+            composite_.Copy(bank_.Image(images->imageIds[i]), widget.places[i].at,
+                            widget.places[i].copy);
         }
         if (id == WidgetId::ModeLever) modeKnobRect_ = ModeKnobRects[LeverPositionOfMode(state)];
         if (id == WidgetId::LevelSlider) levelThumbRects_ = LevelThumbRectsAt(state);
@@ -37,7 +38,8 @@ void SkinPanel::DrawCalibrationDial(double calibration, bool invalidate) {
     if (std::isfinite(cents) && std::fabs(cents) <= 999.0) {
         const int k = static_cast<int>(std::fabs(cents));
         const QSize cell(10, 10);
-        composite_.Copy(bank_.Image(calibration >= 0 ? skin::kCalibPlus : skin::kCalibMinus), {531, 46}, cell);
+        composite_.Copy(bank_.Image(calibration >= 0 ? skin::kCalibPlus : skin::kCalibMinus),
+                        {531, 46}, cell);
         composite_.Copy(bank_.Image(skin::kCalibDigit0 + k / 100), {542, 46}, cell);
         composite_.Copy(bank_.Image(skin::kCalibDigit0 + k / 10 % 10), {553, 46}, cell);
         composite_.Copy(bank_.Image(skin::kCalibDigit0 + k % 10), {564, 46}, cell);

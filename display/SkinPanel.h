@@ -7,6 +7,10 @@
 // and painting copies the whole composite. Window thread only.
 #pragma once
 
+#include <QRect>
+#include <array>
+#include <functional>
+
 #include "display/Canvas.h"
 #include "display/DisplayHost.h"
 #include "display/NoteGlyphSet.h"
@@ -14,16 +18,12 @@
 #include "display/SkinImages.h"
 #include "display/Widgets.h"
 
-#include <QRect>
-#include <array>
-#include <functional>
-
 class QPainter;
 
 namespace svt {
 
 class SkinPanel {
-public:
+  public:
     // Loads every panel image from `images` (kept by reference; it must
     // outlive the panel), fills both canvases with image 130 and loads the
     // glyphs of `syllableStyle`.
@@ -50,22 +50,52 @@ public:
     // either way.
     void DrawWidget(WidgetId widget, int state, bool invalidate);
 
-    void DrawModeLever(int tuneMode, bool invalidate) { DrawWidget(WidgetId::ModeLever, tuneMode, invalidate); }
-    void DrawCalibrationButtons(int state, bool invalidate) { DrawWidget(WidgetId::CalibrationButtons, state, invalidate); }
-    void DrawViewLamps(int viewMode, bool invalidate) { DrawWidget(WidgetId::ViewLamps, viewMode, invalidate); }
-    void DrawZoomKnob(int zoom, bool invalidate) { DrawWidget(WidgetId::ZoomKnob, zoom, invalidate); }
-    void DrawInstrumentKnob(int instrument, bool invalidate) { DrawWidget(WidgetId::InstrumentKnob, instrument, invalidate); }
-    void DrawHalfNoteKnob(int halfNoteStyle, bool invalidate) { DrawWidget(WidgetId::HalfNoteKnob, halfNoteStyle, invalidate); }
-    void DrawNoiseReductionButton(bool on, bool invalidate) { DrawWidget(WidgetId::NoiseReductionButton, on, invalidate); }
-    void DrawCaptureButton(bool pressed, bool invalidate) { DrawWidget(WidgetId::CaptureButton, pressed, invalidate); }
-    void DrawCaptureLamp(int noisePrintState, bool invalidate) { DrawWidget(WidgetId::CaptureLamp, noisePrintState, invalidate); }
-    void DrawLevelSlider(int position, bool invalidate) { DrawWidget(WidgetId::LevelSlider, position, invalidate); }
-    void DrawMicBoostButton(bool on, bool invalidate) { DrawWidget(WidgetId::MicBoostButton, on, invalidate); }
+    void DrawModeLever(int tuneMode, bool invalidate) {
+        DrawWidget(WidgetId::ModeLever, tuneMode, invalidate);
+    }
+    void DrawCalibrationButtons(int state, bool invalidate) {
+        DrawWidget(WidgetId::CalibrationButtons, state, invalidate);
+    }
+    void DrawViewLamps(int viewMode, bool invalidate) {
+        DrawWidget(WidgetId::ViewLamps, viewMode, invalidate);
+    }
+    void DrawZoomKnob(int zoom, bool invalidate) {
+        DrawWidget(WidgetId::ZoomKnob, zoom, invalidate);
+    }
+    void DrawInstrumentKnob(int instrument, bool invalidate) {
+        DrawWidget(WidgetId::InstrumentKnob, instrument, invalidate);
+    }
+    void DrawHalfNoteKnob(int halfNoteStyle, bool invalidate) {
+        DrawWidget(WidgetId::HalfNoteKnob, halfNoteStyle, invalidate);
+    }
+    void DrawNoiseReductionButton(bool on, bool invalidate) {
+        DrawWidget(WidgetId::NoiseReductionButton, on, invalidate);
+    }
+    void DrawCaptureButton(bool pressed, bool invalidate) {
+        DrawWidget(WidgetId::CaptureButton, pressed, invalidate);
+    }
+    void DrawCaptureLamp(int noisePrintState, bool invalidate) {
+        DrawWidget(WidgetId::CaptureLamp, noisePrintState, invalidate);
+    }
+    void DrawLevelSlider(int position, bool invalidate) {
+        DrawWidget(WidgetId::LevelSlider, position, invalidate);
+    }
+    void DrawMicBoostButton(bool on, bool invalidate) {
+        DrawWidget(WidgetId::MicBoostButton, on, invalidate);
+    }
     void DrawFlatLamp(bool on, bool invalidate) { DrawWidget(WidgetId::FlatLamp, on, invalidate); }
-    void DrawInTuneLamp(bool on, bool invalidate) { DrawWidget(WidgetId::InTuneLamp, on, invalidate); }
-    void DrawSharpLamp(bool on, bool invalidate) { DrawWidget(WidgetId::SharpLamp, on, invalidate); }
-    void DrawMicLamp(bool selected, bool invalidate) { DrawWidget(WidgetId::MicLamp, selected, invalidate); }
-    void DrawLineInLamp(bool selected, bool invalidate) { DrawWidget(WidgetId::LineInLamp, selected, invalidate); }
+    void DrawInTuneLamp(bool on, bool invalidate) {
+        DrawWidget(WidgetId::InTuneLamp, on, invalidate);
+    }
+    void DrawSharpLamp(bool on, bool invalidate) {
+        DrawWidget(WidgetId::SharpLamp, on, invalidate);
+    }
+    void DrawMicLamp(bool selected, bool invalidate) {
+        DrawWidget(WidgetId::MicLamp, selected, invalidate);
+    }
+    void DrawLineInLamp(bool selected, bool invalidate) {
+        DrawWidget(WidgetId::LineInLamp, selected, invalidate);
+    }
 
     // The calibration dial: sign and three digits of the offset in cents,
     // rounded (+000 at the standard pitch). An offset that is not a finite
@@ -91,10 +121,14 @@ public:
     // After a syllable-style change: loads that style's glyph set.
     void ReloadSyllableGlyphs(int syllableStyle);
 
-    void Invalidate(const QRect& rect) { if (host_) host_->Invalidate(rect); }
-    void InvalidateAll() { if (host_) host_->InvalidateAll(); }
+    void Invalidate(const QRect& rect) {
+        if (host_) host_->Invalidate(rect);
+    }
+    void InvalidateAll() {
+        if (host_) host_->InvalidateAll();
+    }
 
-private:
+  private:
     const SkinImages& images_;
     DisplayHost* host_;
     std::function<void()> redraw_;

@@ -71,6 +71,13 @@ private:
         const quint64 at = names_ + quint64(U32(tree_ + node * nodeSize_));
         if (at + 6 > Size() || at + 6 + 2 * quint64(U16(at)) > Size())
             return Fail("entry name outside the file");
+        if (node == 0) return true;  // the root's name is never used
+        // An empty, "." or ".." name or one with a slash would make a path
+        // that points back into the tree, and listing it would never end.
+        QString name;
+        for (quint64 i = 0; i < U16(at); ++i) name.append(QChar(U16(at + 6 + 2 * i)));
+        if (name.isEmpty() || name == "." || name == ".." || name.contains('/'))
+            return Fail("entry with an unusable name");
         return true;
     }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QPixmap>
 #include <QResource>
 #include <QtGlobal>
@@ -20,6 +21,18 @@ namespace {
 
 // A language module file above this size is refused rather than read whole.
 constexpr qint64 kMaxModuleBytes = 256ll << 20;
+
+// Cursors and icons are stored as 24-bit images whose magenta (255, 0, 255)
+// pixels stand for transparency.
+QImage KeyedToAlpha(const QImage& image) {
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] & 0xffffff) == 0xff00ff) line[x] = 0;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -101,10 +114,10 @@ QString ResourceModule::FindLanguageModule() {
     return {};
 }
 
-QImage ResourceModule::Bitmap(int id) const {
+QImage ResourceModule::Find(QString (*pathOf)(const QString&, int), int id) const {
     for (const QString& root : {language_ ? ":" + language_->root : QString(), kProgramRoot}) {
         if (root.isEmpty()) continue;
-        const QString path = BitmapPath(root, id);
+        const QString path = pathOf(root, id);
         if (!QFile::exists(path)) continue;
         QImage image(path);
         if (!image.isNull()) return image.convertToFormat(QImage::Format_RGB32);
@@ -112,6 +125,8 @@ QImage ResourceModule::Bitmap(int id) const {
     }
     return {};
 }
+
+QImage ResourceModule::Bitmap(int id) const { return Find(BitmapPath, id); }
 
 QString ResourceModule::String(int id) const {
     if (language_)
@@ -138,25 +153,23 @@ std::optional<DialogTemplate> ResourceModule::Dialog(int id) const {
 }
 
 QCursor ResourceModule::Cursor(int id) const {
-    const QImage image = Bitmap(id);
+    const QImage image = Find(CursorPath, id);
     if (image.isNull()) return QCursor(Qt::ArrowCursor);
-    QImage shape = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = qRgb(255, 0, 255) & 0xffffff;
-    int hotY = -1;
-    QList<int> topRow;  // painted x positions of the topmost painted row
+    const QImage shape = KeyedToAlpha(image);
+    // Hot spot: the middle painted pixel of the topmost painted row.
     for (int y = 0; y < shape.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(shape.scanLine(y));
-        for (int x = 0; x < shape.width(); ++x) {
-            if ((line[x] & 0xffffff) == key) {
-                line[x] = 0;
-            } else if (hotY < 0 || hotY == y) {
-                hotY = y;
-                topRow.append(x);
-            }
-        }
+        QList<int> painted;
+        for (int x = 0; x < shape.width(); ++x)
+            if (qAlpha(shape.pixel(x, y)) != 0) painted.append(x);
+        if (!painted.isEmpty())
+            return QCursor(QPixmap::fromImage(shape), painted[painted.size() / 2], y);
     }
-    if (topRow.isEmpty()) return QCursor(Qt::ArrowCursor);
-    return QCursor(QPixmap::fromImage(shape), topRow[topRow.size() / 2], hotY);
+    return QCursor(Qt::ArrowCursor);
+}
+
+QIcon ResourceModule::Icon(int id) const {
+    const QImage image = Find(IconPath, id);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(KeyedToAlpha(image)));
 }
 
 }  // namespace svt

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QCursor>
+#include <QIcon>
 #include <QImage>
 #include <QString>
 #include <optional>
@@ -44,11 +45,13 @@ public:
     QList<Accelerator> Accelerators(int id) const;
     // Dialog template by identifier; nothing when no module has it.
     std::optional<DialogTemplate> Dialog(int id) const;
-    // Cursor made from the image of the same identifier. The image's magenta
+    // Cursor by identifier, made from the module's cursor image: magenta
     // (255, 0, 255) pixels are transparent and the hot spot is the middle of
     // the topmost painted row (the fingertip of the hand). The system's arrow
-    // when no module has the image.
+    // when no module has it.
     QCursor Cursor(int id) const;
+    // Program icon by identifier (magenta transparent); null when missing.
+    QIcon Icon(int id) const;
 
     // The tables of the program's own (English) module, for checks.
     const ResourceTable& ProgramTable() const { return program_; }
@@ -67,6 +70,8 @@ private:
         ResourceTable table;
     };
     void Unregister(Language& language);
+    // The image at pathOf(root, id), language module first; null when missing.
+    QImage Find(QString (*pathOf)(const QString&, int), int id) const;
 
     ResourceTable program_;
     std::optional<Language> language_;

@@ -1,10 +1,10 @@
 // Records the repaint requests the panel makes.
 #pragma once
 
-#include "display/DisplayHost.h"
-
 #include <QRect>
 #include <vector>
+
+#include "display/DisplayHost.h"
 
 namespace svt::test {
 

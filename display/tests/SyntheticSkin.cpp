@@ -4,7 +4,9 @@ namespace svt::test {
 
 namespace {
 
-bool In(int id, int first, int last) { return id >= first && id <= last; }
+bool In(int id, int first, int last) {
+    return id >= first && id <= last;
+}
 
 }  // namespace
 
@@ -56,8 +58,8 @@ QSize SyntheticSkin::SizeOf(int id) {
 }
 
 bool SyntheticSkin::IsTextImage(int id) {
-    return id == 130 || In(id, 153, 158) || In(id, 171, 175) || In(id, 241, 305) || In(id, 352, 355) ||
-           In(id, 573, 579);
+    return id == 130 || In(id, 153, 158) || In(id, 171, 175) || In(id, 241, 305) ||
+           In(id, 352, 355) || In(id, 573, 579);
 }
 
 QImage SyntheticSkin::Bitmap(int id) const {
@@ -72,7 +74,8 @@ QImage SyntheticSkin::Bitmap(int id) const {
             // Never pure black or white, so the colour combinations show.
             const unsigned r = (unsigned(id) * 29u + unsigned(x) * 7u + lang) % 250u + 3u;
             const unsigned g = (unsigned(id) * 13u + unsigned(y) * 11u + unsigned(x)) % 250u + 3u;
-            const unsigned b = (unsigned(id) * 7u + unsigned(x * y) + (unsigned(id) >> 3) + lang) % 250u + 3u;
+            const unsigned b =
+                (unsigned(id) * 7u + unsigned(x * y) + (unsigned(id) >> 3) + lang) % 250u + 3u;
             image.setPixel(x, y, qRgb(int(r), int(g), int(b)));
         }
     }

@@ -4,15 +4,15 @@
 // the other language's text images, as a language switch would.
 #pragma once
 
-#include "display/SkinImages.h"
-
 #include <QSize>
 #include <set>
+
+#include "display/SkinImages.h"
 
 namespace svt::test {
 
 class SyntheticSkin : public SkinImages {
-public:
+  public:
     QImage Bitmap(int id) const override;
 
     // The size of each image the panel uses; an invalid size for others.
@@ -21,8 +21,8 @@ public:
     static bool IsTextImage(int id);
 
     bool korean = false;
-    std::set<int> missing;         // identifiers no module has
-    std::set<int> missingInKorean; // text images the Korean module lacks
+    std::set<int> missing;          // identifiers no module has
+    std::set<int> missingInKorean;  // text images the Korean module lacks
 };
 
 }  // namespace svt::test

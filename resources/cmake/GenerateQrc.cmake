@@ -1,7 +1,8 @@
 # cmake -DSKIN_DIR=<dir with *.png> -DDATA_DIR=<dir with *.json> -DOUT=<file.qrc> -P GenerateQrc.cmake
-# Writes a .qrc that lists every skin image as bitmap/<id>.png and every data
-# file by its name, so a resource module carries whatever skingen drew. The
-# file is rewritten only when its content changes.
+# Writes a .qrc that lists every skin image as bitmap/<id>.png, the cursors
+# of SKIN_DIR/cursor as cursor/<id>.png, the icons of SKIN_DIR/icon as
+# icon/<id>.png and every data file by its name, so a resource module carries
+# whatever skingen drew. The file is rewritten only when its content changes.
 foreach(var SKIN_DIR DATA_DIR OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "GenerateQrc.cmake: ${var} is not set")
@@ -9,17 +10,28 @@ foreach(var SKIN_DIR DATA_DIR OUT)
 endforeach()
 
 file(GLOB images LIST_DIRECTORIES false "${SKIN_DIR}/*.png")
+file(GLOB cursors LIST_DIRECTORIES false "${SKIN_DIR}/cursor/*.png")
+file(GLOB icons LIST_DIRECTORIES false "${SKIN_DIR}/icon/*.png")
 file(GLOB data LIST_DIRECTORIES false "${DATA_DIR}/*.json")
-list(SORT images)
-list(SORT data)
-if(NOT images)
-  message(FATAL_ERROR "GenerateQrc.cmake: no skin images in ${SKIN_DIR}")
+foreach(list images cursors icons data)
+  list(SORT ${list})
+endforeach()
+if(NOT images AND NOT data)
+  message(FATAL_ERROR "GenerateQrc.cmake: neither skin images in ${SKIN_DIR} nor data in ${DATA_DIR}")
+elseif(NOT images)
+  message(WARNING "GenerateQrc.cmake: no skin images in ${SKIN_DIR}")
 endif()
 
 set(qrc "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n")
 foreach(path IN LISTS images)
   get_filename_component(name "${path}" NAME)
   string(APPEND qrc "  <file alias=\"bitmap/${name}\">${path}</file>\n")
+endforeach()
+foreach(kind cursor icon)
+  foreach(path IN LISTS ${kind}s)
+    get_filename_component(name "${path}" NAME)
+    string(APPEND qrc "  <file alias=\"${kind}/${name}\">${path}</file>\n")
+  endforeach()
 endforeach()
 foreach(path IN LISTS data)
   get_filename_component(name "${path}" NAME)

@@ -59,7 +59,9 @@ TEST_F(Module, LoadingAgainReplacesTheModuleCleanly) {
 
 TEST_F(Module, MissingIdentifiersGiveEmptyItems) {
     for (bool withKorean : {false, true}) {
-        if (withKorean) ASSERT_TRUE(rm.LoadLanguageModule(test::KoreanModulePath()));
+        if (withKorean) {
+            ASSERT_TRUE(rm.LoadLanguageModule(test::KoreanModulePath()));
+        }
         EXPECT_TRUE(rm.Bitmap(99999).isNull());
         EXPECT_TRUE(rm.Bitmap(-1).isNull());
         EXPECT_TRUE(rm.String(99999).isEmpty());
@@ -89,7 +91,9 @@ TEST_F(Module, BadModuleFilesAreRefusedAndChangeNothing) {
     };
     for (bool koreanFirst : {false, true}) {
         rm.UnloadLanguageModule();
-        if (koreanFirst) ASSERT_TRUE(rm.LoadLanguageModule(test::KoreanModulePath()));
+        if (koreanFirst) {
+            ASSERT_TRUE(rm.LoadLanguageModule(test::KoreanModulePath()));
+        }
         const QString title = rm.String(128);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
@@ -102,10 +106,13 @@ TEST_F(Module, BadModuleFilesAreRefusedAndChangeNothing) {
     }
 }
 
-TEST_F(Module, HandCursorIsMadeFromItsImage) {
+TEST_F(Module, HandCursorAndIconAreMadeFromTheirImages) {
     test::EnsureGuiApp();
-    const QImage image = rm.Bitmap(414);
-    ASSERT_FALSE(image.isNull()) << "hand cursor image 414 missing";
+    EXPECT_FALSE(rm.Icon(128).isNull()) << "program icon 128 missing";
+    EXPECT_TRUE(rm.Icon(99999).isNull());
+
+    const QImage image(CursorPath(kProgramRoot, 414));
+    ASSERT_FALSE(image.isNull()) << "hand cursor 414 missing";
     const QCursor cursor = rm.Cursor(414);
     ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
     const QImage shape = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);

@@ -48,7 +48,7 @@ TEST(RccCheck, ChangedBytesNeverLeadOutsideTheFile) {
     ASSERT_GT(good.size(), 24);
     std::mt19937 random(20261217);
     int refused = 0;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 5000; ++round) {
         QByteArray bad = good;
         const int changes = 1 + int(random() % 3);
         for (int i = 0; i < changes; ++i) bad[qsizetype(random() % bad.size())] = char(random());

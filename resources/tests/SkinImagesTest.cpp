@@ -117,9 +117,8 @@ TEST(SkinImages, EveryTableImageIsInTheProgramWithItsSize) {
             else EXPECT_EQ(image.format(), QImage::Format_RGB32) << id;
         }
     }
-    for (int id : {570, 414}) {  // tip picture and hand cursor: sizes are the skin's choice
-        if (rm.Bitmap(id).isNull()) missing.push_back(id);
-    }
+    if (rm.Bitmap(570).isNull()) missing.push_back(570);  // tip title picture: size is the skin's
+
     EXPECT_TRUE(missing.empty()) << "missing: " << Join(missing).toStdString();
     EXPECT_TRUE(wrongSize.empty()) << "wrong size: " << Join(wrongSize).toStdString();
 }

@@ -180,7 +180,9 @@ TEST(Accelerators, KeysAndCommands) {
         EXPECT_EQ(commandOf(r.key, r.mods, r.typed), r.command) << QKeySequence(r.key).toString().toStdString();
     EXPECT_EQ(table.size(), 43);
     for (const Accelerator& a : table)
-        if (a.commandId == 32782) EXPECT_EQ(a.Sequence(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        if (a.commandId == 32782) {
+            EXPECT_EQ(a.Sequence(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        }
 }
 
 TEST(Dialogs, CalibrationTemplate) {

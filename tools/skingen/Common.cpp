@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace skingen {
 
@@ -84,6 +85,72 @@ void DrawLedSign(QPainter& p, const QRectF& box, bool plus, QColor on, QColor of
     const QColor v = plus ? on : off;
     if (v.alpha() != 0) Segment(p, {c.x(), c.y() - r}, {c.x(), c.y() + r}, t, v);
     p.restore();
+}
+
+namespace {
+
+// Pixels of segment `seg` (a..g) in a w x h box.
+std::vector<QPoint> SegmentPixels(int seg, int w, int h) {
+    const int mid = (h - 1) / 2, r = w - 1, b = h - 1;
+    std::vector<QPoint> px;
+    auto row = [&](int y) { for (int x = 1; x < r; ++x) px.push_back({x, y}); };
+    auto col = [&](int x, int y0, int y1) { for (int y = y0; y <= y1; ++y) px.push_back({x, y}); };
+    switch (seg) {
+        case 0: row(0); break;
+        case 1: col(r, 1, mid - 1); break;
+        case 2: col(r, mid + 1, b - 1); break;
+        case 3: row(b); break;
+        case 4: col(0, mid + 1, b - 1); break;
+        case 5: col(0, 1, mid - 1); break;
+        default: row(mid); break;
+    }
+    return px;
+}
+
+QRgb Mix(QRgb under, QColor over, double a) {
+    return qRgb(int(qRed(under) * (1 - a) + over.red() * a),
+                int(qGreen(under) * (1 - a) + over.green() * a),
+                int(qBlue(under) * (1 - a) + over.blue() * a));
+}
+
+void PaintSegments(QImage& img, QPoint at, unsigned lit, QColor on, QColor off, int w, int h) {
+    const QRect bounds = img.rect();
+    std::vector<QPoint> litPx;
+    for (int seg = 0; seg < 7; ++seg) {
+        for (const QPoint& q : SegmentPixels(seg, w, h)) {
+            const QPoint d = at + q;
+            if (!bounds.contains(d)) continue;
+            if ((lit >> seg) & 1) litPx.push_back(d);
+            else if (off.alpha() != 0) img.setPixel(d, off.rgb());
+        }
+    }
+    // Glow first, then the lit pixels over it.
+    for (const QPoint& d : litPx)
+        for (const QPoint& n : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+            if (bounds.contains(d + n)) img.setPixel(d + n, Mix(img.pixel(d + n), on, 0.18));
+    for (const QPoint& d : litPx) img.setPixel(d, on.rgb());
+}
+
+}  // namespace
+
+void DrawPixelLedDigit(QImage& img, QPoint at, int digit, QColor on, QColor off, int w, int h) {
+    PaintSegments(img, at, digit >= 0 && digit <= 9 ? kSegments[digit] : 0, on, off, w, h);
+}
+
+void DrawPixelLedSign(QImage& img, QPoint at, bool plus, QColor on, QColor off, int w, int h) {
+    const int mid = (h - 1) / 2, cx = w / 2;
+    const QRect bounds = img.rect();
+    std::vector<QPoint> litPx, offPx;
+    for (int x = 1; x < w - 1; ++x) litPx.push_back(at + QPoint(x, mid));
+    for (int y = mid - 2; y <= mid + 2; ++y)
+        if (y != mid) (plus ? litPx : offPx).push_back(at + QPoint(cx, y));
+    for (const QPoint& d : offPx)
+        if (off.alpha() != 0 && bounds.contains(d)) img.setPixel(d, off.rgb());
+    for (const QPoint& d : litPx)
+        for (const QPoint& n : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+            if (bounds.contains(d + n)) img.setPixel(d + n, Mix(img.pixel(d + n), on, 0.18));
+    for (const QPoint& d : litPx)
+        if (bounds.contains(d)) img.setPixel(d, on.rgb());
 }
 
 void FillBrushedMetal(QPainter& p, const QRect& rect, QColor base, unsigned seed) {

@@ -60,6 +60,14 @@ void DrawLedDigit(QPainter& p, const QRectF& box, int digit, QColor on, QColor o
 // Draws a plus or minus sign in LED style into `box`.
 void DrawLedSign(QPainter& p, const QRectF& box, bool plus, QColor on, QColor off);
 
+// Crisp small LED digits for cells of a few pixels: one-pixel segments on
+// whole pixels in a w x h box at `at` (digit -1: all unlit; sign: +1 plus,
+// -1 minus), with a faint glow around the lit segments.
+void DrawPixelLedDigit(QImage& img, QPoint at, int digit, QColor on, QColor off, int w = 6,
+                       int h = 9);
+void DrawPixelLedSign(QImage& img, QPoint at, bool plus, QColor on, QColor off, int w = 6,
+                      int h = 9);
+
 // Fills `rect` of `p` with a horizontally brushed metal texture around
 // `base`; `seed` keeps the grain fixed from run to run.
 void FillBrushedMetal(QPainter& p, const QRect& rect, QColor base, unsigned seed);

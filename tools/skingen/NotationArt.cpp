@@ -1,6 +1,7 @@
 #include "NotationArt.h"
 
-#include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "Art.h"
 
@@ -22,46 +23,17 @@ QRectF InkBounds(const QFont& font, const QString& text) {
     return path.boundingRect();
 }
 
-QFont FitFont(const QString& family, int weight, const QString& text, QSizeF box,
-              int maxPixels, int minStretch) {
-    QFont font(family);
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    font.setStyleStrategy(QFont::PreferAntialias);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    for (int px = maxPixels; px > 4; --px) {
-        font.setPixelSize(px);
-        for (int stretch = 100; stretch >= minStretch; stretch -= 5) {
-            font.setStretch(stretch);
-            const QRectF ink = InkBounds(font, text);
-            if (ink.width() <= box.width() && ink.height() <= box.height()) return font;
-        }
-    }
-    font.setPixelSize(5);
-    return font;
-}
-
-void DrawCentredOnBaseline(QPainter& p, const QRectF& box, double baseline,
-                           const QString& text, const QFont& font, QColor color) {
-    const QRectF ink = InkBounds(font, text);
-    const double x = box.center().x() - ink.center().x();
-    QPainterPath path;
-    path.addText(x, baseline, font, text);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(path, color);
-    p.restore();
-}
-
 QPainterPath SharpPath(double x, double y, double unit) {
     const double s = unit;
-    const double stem = std::max(1.0, 0.13 * s);
     const double bar = 0.36 * s;
     const double rise = 0.28 * s;
     const double w = 1.05 * s;
     QPainterPath shape;
-    // Two upright strokes, the right one set a little higher.
-    shape.addRect(QRectF(x + 0.24 * s, y - 1.22 * s, stem, 2.62 * s));
-    shape.addRect(QRectF(x + 0.70 * s, y - 1.40 * s, stem, 2.62 * s));
+    // Two upright strokes, the right one set a little higher, on whole
+    // pixels so that they stay crisp.
+    const double stem = std::max(1.0, std::round(0.13 * s));
+    shape.addRect(QRectF(std::round(x + 0.24 * s), y - 1.22 * s, stem, 2.62 * s));
+    shape.addRect(QRectF(std::round(x + 0.70 * s), y - 1.40 * s, stem, 2.62 * s));
     // Two heavy bars rising to the right.
     for (double cy : {y - 0.48 * s, y + 0.48 * s}) {
         QPainterPath b;
@@ -77,8 +49,8 @@ QPainterPath SharpPath(double x, double y, double unit) {
 
 QPainterPath FlatPath(double x, double y, double unit) {
     const double s = unit;
-    const double stem = std::max(1.0, 0.14 * s);
-    const double sx = x + 0.1 * s;
+    const double stem = std::max(1.0, std::round(0.14 * s));
+    const double sx = std::round(x + 0.1 * s);
     QPainterPath shape;
     shape.addRect(QRectF(sx, y - 1.7 * s, stem, 2.25 * s));
     // The bowl: a crescent from the stem out to the right and back down to

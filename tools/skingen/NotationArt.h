@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QFont>
-#include <QImage>
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
@@ -20,17 +19,8 @@ void DrawStaveImages(SkinWriter& out);
 void DrawReadoutImages(SkinWriter& out);
 void DrawPictureImages(SkinWriter& out);
 
-// The largest font of `family` (at most `maxPixels`) whose ink of `text`
-// fits in `box`; the font may be narrowed down to `minStretch` percent first.
-QFont FitFont(const QString& family, int weight, const QString& text, QSizeF box,
-              int maxPixels, int minStretch = 100);
-
 // The ink bounds of `text` in `font`, relative to the baseline origin.
 QRectF InkBounds(const QFont& font, const QString& text);
-
-// Draws `text` with its ink centred horizontally in `box`, on `baseline`.
-void DrawCentredOnBaseline(QPainter& p, const QRectF& box, double baseline,
-                           const QString& text, const QFont& font, QColor color);
 
 // Musical accidentals as filled outlines. `unit` is one staff space in
 // pixels; (x, y) is the left edge of the sign on the height of its note.

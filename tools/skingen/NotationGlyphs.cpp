@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 
+#include "Common.h"
 #include "NotationArt.h"
 #include "NotationPalette.h"
 
@@ -60,7 +61,7 @@ QPainterPath NamePath(const SetFont& f, const QString& text, double centreX, dou
     path.addText(-ink.center().x(), 0, f.font, text);
     QTransform t;
     t.translate(centreX, baseline);
-    t.scale(std::min(1.0, f.width / ink.width()), 1.0);
+    if (ink.width() > f.width) t.scale(f.width / ink.width(), 1.0);
     return t.map(path);
 }
 
@@ -82,7 +83,7 @@ void PaintInk(QPainter& p, const QPainterPath& path, bool dimmed, double top, do
 void DrawSet(SkinWriter& out, const SyllableSet& set) {
     const double maxH = set.latin ? 36 : 34;
     const SetFont font = FitAll(set.family, set.weight, set.names,
-                              QSizeF(29 - set.embolden, maxH - set.embolden), 64, set.minStretch);
+                                QSizeF(29 - set.embolden, maxH - set.embolden), 64, set.minStretch);
     QRectF all;
     for (const QString& n : set.names) all |= InkBounds(font.font, n);
     // Latin names sit on row 41 like the octave digit; the others are
@@ -108,6 +109,9 @@ void DrawSet(SkinWriter& out, const SyllableSet& set) {
 
 const QString kLatin = QStringLiteral("DejaVu Sans Condensed");
 
+// The eight styles in the order of the syllable-style setting: letters,
+// solfeggio, solfège, Japanese do-re-mi, Japanese i-ro-ha, Korean do-re-mi,
+// Korean ga-na-da, German.
 void DrawNoteNames(SkinWriter& out) {
     const SyllableSet sets[] = {
         {kLatin, QFont::Bold, true, 100, 0, {"A", "B", "C", "D", "E", "F", "G"},
@@ -116,22 +120,22 @@ void DrawNoteNames(SkinWriter& out) {
          {547, 548, 549, 550, 551, 552, 553}, {554, 555, 556, 557, 558, 559, 560}},
         {kLatin, QFont::Bold, true, 60, 0, {"La", "Ti", "Do", "Re", "Mi", "Fa", "So"},
          {587, 581, 585, 589, 591, 593, 580}, {588, 583, 586, 590, 592, 594, 582}},
-        {"VL Gothic", QFont::Normal, false, 55, 1.6,
+        {kKatakana, QFont::Normal, false, 55, 1.6,
          {QString::fromUtf8("ラ"), QString::fromUtf8("シ"), QString::fromUtf8("ド"),
           QString::fromUtf8("レ"), QString::fromUtf8("ミ"), QString::fromUtf8("ファ"),
           QString::fromUtf8("ソ")},
          {604, 632, 636, 640, 644, 648, 652}, {605, 633, 637, 641, 645, 649, 653}},
-        {"VL Gothic", QFont::Normal, false, 55, 1.6,
+        {kKatakana, QFont::Normal, false, 55, 1.6,
          {QString::fromUtf8("イ"), QString::fromUtf8("ロ"), QString::fromUtf8("ハ"),
           QString::fromUtf8("ニ"), QString::fromUtf8("ホ"), QString::fromUtf8("ヘ"),
           QString::fromUtf8("ト")},
          {606, 634, 638, 642, 646, 650, 654}, {607, 635, 639, 643, 647, 651, 655}},
-        {"NanumGothic", QFont::ExtraBold, false, 100, 0,
+        {kHangul, QFont::ExtraBold, false, 100, 0,
          {QString::fromUtf8("라"), QString::fromUtf8("시"), QString::fromUtf8("도"),
           QString::fromUtf8("레"), QString::fromUtf8("미"), QString::fromUtf8("파"),
           QString::fromUtf8("솔")},
          {4035, 4037, 4039, 4041, 4043, 4045, 4047}, {4036, 4038, 4040, 4042, 4044, 4046, 4048}},
-        {"NanumGothic", QFont::ExtraBold, false, 100, 0,
+        {kHangul, QFont::ExtraBold, false, 100, 0,
          {QString::fromUtf8("가"), QString::fromUtf8("나"), QString::fromUtf8("다"),
           QString::fromUtf8("라"), QString::fromUtf8("마"), QString::fromUtf8("바"),
           QString::fromUtf8("사")},
@@ -144,11 +148,11 @@ void DrawNoteNames(SkinWriter& out) {
 }
 
 void DrawAccidentals(SkinWriter& out) {
-    constexpr double kUnit = 9.5;
     auto draw = [](bool sharp, bool dimmed) {
         QImage img = NewImage(sharp ? 15 : 16, kGlyphH, kNotePaper);
         QPainter p(&img);
-        const QPainterPath path = sharp ? SharpPath(2.0, 19.0, kUnit) : FlatPath(2.5, 24.0, kUnit);
+        // A raised sign beside the name, its top level with the name's top.
+        const QPainterPath path = sharp ? SharpPath(2.0, 19.5, 10.5) : FlatPath(1.5, 24.5, 11.5);
         PaintInk(p, path, dimmed, 5, 33);
         return img;
     };

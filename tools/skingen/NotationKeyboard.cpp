@@ -68,8 +68,10 @@ void DrawWhiteKey(QImage& img, int x0, Mark m) {
         img.setPixelColor(x0 + dx, kFaceRows - 1, Mix(img.pixelColor(x0 + dx, kFaceRows - 1), gap, 0.55));
     // The key front below the face.
     const QColor front[3] = {QColor(206, 206, 202), QColor(172, 172, 168), QColor(120, 120, 118)};
-    for (int y = 0; y < 3; ++y)
+    for (int y = 0; y < 3; ++y) {
         for (int dx = 0; dx < kPitch - 1; ++dx) img.setPixelColor(x0 + dx, kFaceRows + y, front[y]);
+        img.setPixelColor(x0 + kPitch - 1, kFaceRows + y, Darker(front[y], 0.6));  // joint between fronts
+    }
 }
 
 void DrawBlackKey(QImage& img, int x, Mark m) {

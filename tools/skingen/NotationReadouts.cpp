@@ -4,6 +4,8 @@
 // separate image; digits are centred in their cells on a common baseline.
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "NotationArt.h"
 #include "NotationPalette.h"
@@ -22,21 +24,24 @@ QFont SmallFont(const QString& family, int pixels, int weight) {
 
 enum class Align { Left, Centre };
 
-// `text` in a cell of its own; a label too wide for the cell is set a
-// pixel size smaller until it fits.
+// `text` in a cell of its own. A label too wide for the cell is first
+// narrowed (down to 80 %), then set a pixel size smaller until it fits.
 QImage TextCell(int w, int h, QColor bg, QColor fg, const QString& text, QFont font,
                 int baseline, Align align, int left = 0) {
     QImage img = NewImage(w, h, bg);
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing);
-    while (font.pixelSize() > 6 &&
-           QFontMetricsF(font).boundingRect(text).width() > w - (align == Align::Left ? left : 0))
-        font.setPixelSize(font.pixelSize() - 1);
+    const double room = w - (align == Align::Left ? left : 0);
+    auto inkWidth = [&text](const QFont& f) { return QFontMetricsF(f).boundingRect(text).width(); };
+    while (font.pixelSize() > 6 && inkWidth(font) * 0.8 > room) font.setPixelSize(font.pixelSize() - 1);
+    const double squeeze = std::min(1.0, room / inkWidth(font));
     p.setFont(font);
     p.setPen(fg);
-    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    const double advance = QFontMetricsF(font).horizontalAdvance(text) * squeeze;
     const double x = align == Align::Left ? left : std::floor((w - advance) / 2 + 0.5);
-    p.drawText(QPointF(x, baseline), text);
+    p.translate(x, baseline);
+    p.scale(squeeze, 1.0);
+    p.drawText(QPointF(0, 0), text);
     return img;
 }
 

@@ -86,11 +86,26 @@ QImage Background(const QImage& base, const SkinWriter& out, Lang lang) {
     return bg;
 }
 
+// Language-neutral control images are cut from the English panel; the
+// Korean panel must look the same under them, or the Korean background
+// would show English fragments there.
+void CheckNeutralAreas(const QImage& en, const QImage& ko) {
+    const std::pair<int, geo::Place> neutral[] = {
+        {133, geo::kLever},         {306, geo::kLampFlat},        {308, geo::kLampTune},
+        {310, geo::kLampSharp},     {149, geo::kCalibSign},       {312, geo::kCalibButtons},
+        {166, geo::kZoomKnob},      {597, geo::kInstrumentKnob},  {348, geo::kInharmLeft},
+        {350, geo::kInharmRight}};
+    for (const auto& [id, place] : neutral)
+        if (Crop(en, place.Rect()) != Crop(ko, place.Rect()))
+            qFatal("skingen: the panels differ under language-neutral image %d", id);
+}
+
 }  // namespace
 
 void DrawPanelImages(SkinWriter& out) {
     const QImage en = DrawPanelBase(EnglishText());
     const QImage ko = DrawPanelBase(KoreanText());
+    CheckNeutralAreas(en, ko);
     DrawLeverImages(out, en);
     DrawLampImages(out, en);
     DrawCalibrationImages(out, en);

@@ -70,6 +70,9 @@ void Title(QPainter& p, const PanelText& t) {
     if (!ko) small.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     DrawEngraved(p, QRectF(16, 25, 110, 13), Qt::AlignLeft | Qt::AlignVCenter, t.subtitle,
                  small, QColor(255, 140, 52));
+    // The model line, small, at the top right.
+    DrawLabel(p, QRectF(430, 9, 228, 10), t.modelLine, t.lang, 7,
+              Qt::AlignRight | Qt::AlignVCenter, kCaption);
 }
 
 void ModeArea(QPainter& p, const PanelText& t) {
@@ -105,32 +108,55 @@ void CalibrationArea(QPainter& p, const PanelText& t) {
     const QRectF win = QRectF(geo::kCalibWindow).adjusted(0, 0, 1, 1);
     DrawRecess(p, win, 2, 1.5);
     p.fillRect(win, pal::kLedWindow);
-    DrawLabel(p, QRectF(529, 58, 48, 9), t.cents, t.lang, 7, Qt::AlignCenter, kCaption);
+    DrawLabel(p, QRectF(529, 59, 48, 9), t.cents, t.lang, 7, Qt::AlignCenter, kCaption);
 }
 
 void HalfNoteArea(QPainter& p, const PanelText& t) {
     DrawLabel(p, QRectF(geo::kHalfNoteLabels[0]).adjusted(-4, 0, 5, 1), t.halfAutoLabel, t.lang, 8, Qt::AlignCenter, pal::kEngrave);
-    const QFont sym = SkinFont(kSans, 11, QFont::Bold);
-    DrawEngraved(p, QRectF(geo::kHalfNoteLabels[1]).adjusted(0, 0, 1, 1), Qt::AlignCenter,
-                 QString::fromUtf8("\u266F"), sym, pal::kEngrave);
-    DrawEngraved(p, QRectF(geo::kHalfNoteLabels[2]).adjusted(0, 0, 1, 1), Qt::AlignCenter,
-                 QString::fromUtf8("\u266D"), sym, pal::kEngrave);
+    DrawSharpSign(p, QRectF(566.5, 86.5, 7, 10), pal::kEngrave);
+    DrawFlatSign(p, QRectF(530.5, 85.5, 6, 11), pal::kEngrave);
     Caption(p, QRectF(515, 121, 76, 10), t.halfNote, t.lang);
+}
+
+// A small dot on the panel at `radius` from a knob's centre towards a label.
+void KnobTick(QPainter& p, QPointF centre, const QRect& label, double radius) {
+    const QPointF d = QRectF(label).adjusted(0, 0, 1, 1).center() - centre;
+    const QPointF at = centre + d / std::hypot(d.x(), d.y()) * radius;
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(214, 218, 222));
+    p.drawEllipse(at, 0.75, 0.75);
+    p.restore();
 }
 
 void ZoomArea(QPainter& p, const PanelText& t) {
     const QString labels[8] = {t.zoomAuto, "1", "2", "4", "8", "16", "32", "64"};
+    // The knob image is language-neutral: keep the words out of it.
+    p.save();
+    p.setClipRegion(QRegion(0, 0, geo::kPanelW, geo::kPanelH) -
+                    QRegion(geo::kZoomKnob.Rect()));
+    // Each word sits inside its pointer rectangle but clear of the knob.
+    const QRectF boxes[8] = {{7, 230, 19, 9},  {18, 222, 8, 9},  {18, 214, 8, 9},
+                             {24, 205, 11, 8}, {35, 205, 10, 8}, {45, 205, 11, 8},
+                             {54, 214, 9, 9},  {54, 222, 11, 9}};
+    const int align[8] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignHCenter,
+                          Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft};
+    for (int k = 0; k < 8; ++k)
+        DrawLabel(p, boxes[k], labels[k], t.lang, 8, align[k] | Qt::AlignVCenter, pal::kEngrave,
+                  true, 5);
+    p.restore();
     for (int k = 0; k < 8; ++k) {
-        const QRectF box = QRectF(geo::kZoomLabels[k]).adjusted(0, -1, 1, 1);
-        DrawLabel(p, box, labels[k], t.lang, 8, Qt::AlignCenter, pal::kEngrave, true, 5);
+        KnobTick(p, {39.5, 226.5}, geo::kZoomLabels[k], 11.2);
     }
+    Caption(p, QRectF(20, 241, 40, 9), t.zoom, t.lang);
 }
 
 void InstrumentArea(QPainter& p, const PanelText& t) {
     const QString labels[3] = {t.general, t.guitar, t.piano};
     for (int k = 0; k < 3; ++k) {
-        const QRectF box = QRectF(geo::kInstrumentLabels[k]).adjusted(-1, 0, 2, 1);
-        DrawLabel(p, box, labels[k], t.lang, 8, Qt::AlignCenter, pal::kEngrave, true, 6);
+        const QRectF box = QRectF(geo::kInstrumentLabels[k]).adjusted(-2, 0, 2, 1);
+        DrawLabel(p, box, labels[k], t.lang, 7, Qt::AlignCenter, pal::kEngrave, true, 6);
+        KnobTick(p, {38.5, 275.5}, geo::kInstrumentLabels[k], 9.4);
     }
     Caption(p, QRectF(2, 288, 74, 9), t.instrument, t.lang);
 }

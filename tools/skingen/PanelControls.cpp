@@ -125,21 +125,14 @@ void DrawLampImages(SkinWriter& out, const QImage& base) {
 void DrawCalibrationImages(SkinWriter& out, const QImage& base) {
     // Digits and signs sit on the flat LED window, so one cell serves all.
     const QImage cell = Under(base, geo::kCalibSign);
-    const QRectF box(2.2, 0.8, 5.8, 8.4);
     for (int d = 0; d <= 9; ++d) {
         QImage img = cell;
-        QPainter p;
-        BeginArt(p, img);
-        DrawLedDigit(p, box, d, pal::kLedOn, pal::kLedOff);
-        p.end();
+        DrawPixelLedDigit(img, {2, 1}, d, pal::kLedOn, pal::kLedOff, 6, 9);
         out.Put(139 + d, img);
     }
     for (int plus = 1; plus >= 0; --plus) {
         QImage img = cell;
-        QPainter p;
-        BeginArt(p, img);
-        DrawLedSign(p, QRectF(1.5, 1.6, 6.8, 6.8), plus, pal::kLedOn, pal::kLedOff);
-        p.end();
+        DrawPixelLedSign(img, {2, 1}, plus, pal::kLedOn, pal::kLedOff, 6, 9);
         out.Put(plus ? 149 : 150, img);
     }
     // Up/down buttons: released, up pressed, down pressed.
@@ -197,15 +190,15 @@ void DrawKnobImages(SkinWriter& out, const QImage& base) {
 void DrawHalfNoteKnobImages(SkinWriter& out, const QImage& base, const PanelText& t) {
     // Auto (171), sharp (172), flat (173); a small window under the knob
     // names the setting.
-    const QPointF centre(13.5, 11.2);
+    const QPointF centre(13.5, 10.2);
     const QPointF inWindow = centre + QPointF(geo::kHalfNoteKnob.at);
     const QString legend[3] = {t.halfAuto, t.halfSharp, t.halfFlat};
     for (int k = 0; k < 3; ++k) {
         QImage img = Under(base, geo::kHalfNoteKnob);
         QPainter p;
         BeginArt(p, img);
-        DrawKnob(p, centre, 8.4, AngleTo(inWindow, geo::kHalfNoteLabels[k]));
-        const QRectF slot(1.5, 20.5, 24, 7);
+        DrawKnob(p, centre, 8.2, AngleTo(inWindow, geo::kHalfNoteLabels[k]));
+        const QRectF slot(1.5, 19.5, 24, 8);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(6, 6, 8));
         p.drawRoundedRect(slot, 1.5, 1.5);
@@ -330,9 +323,7 @@ void DrawNoiseImages(SkinWriter& out, const QImage& base, const PanelText& t) {
         DrawButton(p, QRectF(0.5, 0.5, 58, 20), on);
         const QColor ink = on ? QColor(255, 214, 64) : QColor(245, 246, 248);
         const double dy = on ? 0.8 : 0;
-        DrawLabel(p, QRectF(2, 1.5 + dy, 55, 9), t.noiseReduction1, t.lang, 8, Qt::AlignCenter,
-                  ink);
-        DrawLabel(p, QRectF(2, 9.5 + dy, 55, 9), t.noiseReduction2, t.lang, 8, Qt::AlignCenter,
+        DrawLabel(p, QRectF(2, 0.5 + dy, 55, 19), t.noiseReduction, t.lang, 8, Qt::AlignCenter,
                   ink);
         p.end();
         out.Put(t.lang, 575 + on, img);
@@ -352,7 +343,7 @@ void DrawInputImages(SkinWriter& out, const QImage& base, const PanelText& t) {
         BeginArt(p, img);
         DrawButton(p, QRectF(0.5, 0.5, 44, 17), on);
         DrawLamp(p, {6, on ? 9.3 : 8.5}, 2.3, kLedAmber, on);
-        DrawLabel(p, QRectF(10, on ? 0.8 : 0, 33, 16), t.micBoost, t.lang, 8, Qt::AlignCenter,
+        DrawLabel(p, QRectF(10, on ? 1.3 : 0.5, 33, 15.5), t.micBoost, t.lang, 8, Qt::AlignCenter,
                   on ? QColor(240, 242, 244) : pal::kEngrave);
         p.end();
         out.Put(t.lang, 174 + on, img);
@@ -370,9 +361,11 @@ void DrawInputImages(SkinWriter& out, const QImage& base, const PanelText& t) {
         p.drawRect(QRectF(9.5, 73.6, 3, 0.8));
         DrawLabel(p, QRectF(0, 77, 22, 10), t.level, t.lang, 8, Qt::AlignCenter,
                   pal::kEngraveDim, true, 5);
-        const QRectF cap(4, 64 - pos, 14, 12);
+        // Cap and shadow stay inside the thumb's 14 x 12 pointer rectangle.
+        const QRectF cap(4.4, 64.4 - pos, 13.2, 10.4);
+        p.setClipRect(QRect(4, 64 - pos, 14, 12));
         p.setBrush(QColor(0, 0, 0, 120));
-        p.drawRoundedRect(cap.translated(0.4, 1.2), 2, 2);
+        p.drawRoundedRect(cap.translated(0.2, 0.8), 2, 2);
         QLinearGradient g(cap.topLeft(), cap.bottomLeft());
         g.setColorAt(0, QColor(86, 90, 96));
         g.setColorAt(0.45, QColor(40, 42, 46));

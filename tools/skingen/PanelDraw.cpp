@@ -25,7 +25,21 @@ void BeginArt(QPainter& p, QImage& image) {
 
 void DrawLabel(QPainter& p, const QRectF& box, const QString& text, Lang lang, int maxPx,
                int flags, QColor color, bool bold, int minPx) {
+    if (text.contains('\n')) {
+        // Several lines share the box evenly, each fitted on its own.
+        const QStringList lines = text.split('\n');
+        const double h = box.height() / lines.size();
+        for (int i = 0; i < lines.size(); ++i)
+            DrawLabel(p, QRectF(box.left(), box.top() + i * h, box.width(), h), lines[i], lang,
+                      maxPx, flags, color, bold, minPx);
+        return;
+    }
     const int weight = bold ? QFont::Bold : QFont::Normal;
+    if (lang == Lang::Ko) {
+        // Hangul needs a pixel or two more than Latin to stay legible.
+        maxPx += 1;
+        minPx = std::max(minPx, 8);
+    }
     QFont font;
     for (int px = maxPx; px >= minPx; --px) {
         font = SkinFont(LabelFamily(lang), px, weight);
@@ -99,12 +113,13 @@ void DrawKnob(QPainter& p, QPointF c, double r, double angle) {
     p.setPen(QPen(QColor(30, 30, 32), 0.7));
     p.setBrush(spun);
     p.drawEllipse(c, cr, cr);
-    // Pointer: a white line from the cap to the skirt's edge.
+    // Pointer: an orange index line with a dark edge, from near the
+    // centre out across the skirt.
     const QPointF dir(std::sin(angle), -std::cos(angle));
-    p.setPen(QPen(QColor(0, 0, 0, 150), 2.4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(c + dir * (r * 0.25), c + dir * (r - 0.8));
-    p.setPen(QPen(QColor(255, 250, 235), 1.4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(c + dir * (r * 0.25), c + dir * (r - 0.8));
+    p.setPen(QPen(QColor(20, 12, 6, 200), 2.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + dir * (r * 0.2), c + dir * (r - 0.6));
+    p.setPen(QPen(QColor(255, 132, 40), 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + dir * (r * 0.2), c + dir * (r - 0.9));
     p.restore();
 }
 
@@ -145,6 +160,61 @@ void DrawRecess(QPainter& p, const QRectF& inner, int width, double radius) {
     p.setBrush(QColor(16, 17, 19));
     p.drawRoundedRect(inner.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
     p.restore();
+}
+
+namespace {
+
+QPainterPath SharpPath(const QRectF& b) {
+    // Whole-pixel stems and bars: crisp at the few pixels a panel sign has.
+    const double l = std::round(b.left()), t = std::round(b.top());
+    const double w = std::round(b.width()), h = std::round(b.height());
+    const double stem = std::max(1.0, std::round(w * 0.14));
+    const double bar = std::max(2.0, std::round(h * 0.16));
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addRect(QRectF(l + std::round(w * 0.22), t + 1, stem, h - 1));
+    path.addRect(QRectF(l + std::round(w * 0.66) - stem + 1, t, stem, h - 1));
+    path.addRect(QRectF(l, t + std::round(h * 0.28), w, bar));
+    path.addRect(QRectF(l, t + std::round(h * 0.62), w, bar));
+    return path.simplified();
+}
+
+QPainterPath FlatPath(const QRectF& b) {
+    const double w = b.width(), h = b.height();
+    const double stem = std::max(0.9, w * 0.16);
+    const double x0 = b.left() + w * 0.18;
+    QPainterPath outer;
+    outer.moveTo(x0, b.top());
+    outer.lineTo(x0 + stem, b.top());
+    outer.lineTo(x0 + stem, b.top() + h * 0.56);
+    outer.cubicTo(b.left() + w * 0.7, b.top() + h * 0.42, b.right() + w * 0.08,
+                  b.top() + h * 0.62, x0 + stem * 0.5, b.bottom());
+    outer.lineTo(x0, b.bottom());
+    outer.closeSubpath();
+    QPainterPath hole;
+    hole.moveTo(x0 + stem, b.top() + h * 0.68);
+    hole.cubicTo(b.left() + w * 0.6, b.top() + h * 0.56, b.left() + w * 0.8,
+                 b.top() + h * 0.68, x0 + stem, b.bottom() - h * 0.12);
+    hole.closeSubpath();
+    return outer.subtracted(hole);
+}
+
+void FillSign(QPainter& p, const QPainterPath& path, QColor color, bool shadow, bool smooth) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, smooth);
+    if (shadow) p.fillPath(path.translated(0, -1), QColor(0, 0, 0, 160));
+    p.fillPath(path, color);
+    p.restore();
+}
+
+}  // namespace
+
+void DrawSharpSign(QPainter& p, const QRectF& box, QColor color, bool shadow) {
+    FillSign(p, SharpPath(box), color, shadow, false);
+}
+
+void DrawFlatSign(QPainter& p, const QRectF& box, QColor color, bool shadow) {
+    FillSign(p, FlatPath(box), color, shadow, true);
 }
 
 void DrawGroove(QPainter& p, QPointF a, QPointF b) {

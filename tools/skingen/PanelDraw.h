@@ -38,6 +38,11 @@ void DrawButton(QPainter& p, const QRectF& r, bool pressed);
 // A recessed window: a shadowed bevel around `inner`, `width` pixels wide.
 void DrawRecess(QPainter& p, const QRectF& inner, int width = 3, double radius = 3);
 
+// Sharp and flat signs drawn as shapes (crisper than font glyphs at small
+// sizes), fitted into `box`; `shadow` adds the engraved shadow.
+void DrawSharpSign(QPainter& p, const QRectF& box, QColor color, bool shadow = true);
+void DrawFlatSign(QPainter& p, const QRectF& box, QColor color, bool shadow = true);
+
 // A thin engraved line (dark groove with a light lower edge).
 void DrawGroove(QPainter& p, QPointF a, QPointF b);
 

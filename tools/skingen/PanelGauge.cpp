@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Common.h"
+#include "PanelDraw.h"
 #include "PanelGeometry.h"
 
 namespace skingen {
@@ -47,9 +48,9 @@ void DrawGaugeFace(QPainter& p) {
     // Coloured zones outside the scale arc: green where the tone is in
     // tune, red where the needle pins beyond the scale.
     p.setPen(Qt::NoPen);
-    p.fillPath(Band(71, 75, -10, 10), pal::kInTune);
-    p.fillPath(Band(71, 75, -55, -50), QColor(196, 52, 40));
-    p.fillPath(Band(71, 75, 50, 55), QColor(196, 52, 40));
+    p.fillPath(Band(65, 70.5, -10, 10), pal::kInTune);
+    p.fillPath(Band(65, 70.5, -55, -50), QColor(196, 52, 40));
+    p.fillPath(Band(65, 70.5, 50, 55), QColor(196, 52, 40));
 
     // Scale arc and ticks every 5 cents, long ones every 10.
     p.setPen(QPen(pal::kInk, 1));
@@ -63,18 +64,17 @@ void DrawGaugeFace(QPainter& p) {
         p.setPen(QPen(pal::kInk, c == 0 ? 1.6 : major ? 1.2 : 0.8));
         p.drawLine(Polar(major ? 61 : 65, a), Polar(71, a));
     }
-    const QFont numbers = SkinFont(kSansCondensed, 8, QFont::Bold);
+    const QFont numbers = SkinFont(kSansCondensed, 7, QFont::Bold);
     p.setFont(numbers);
     p.setPen(pal::kInk);
     for (int c = -50; c <= 50; c += 10) {
-        const QPointF at = Polar(80.5, CentAngle(c));
+        const QPointF at = Polar(79, CentAngle(c));
         const QString text = QString::number(std::abs(c));
         p.drawText(QRectF(at.x() - 9, at.y() - 5, 18, 10), Qt::AlignCenter, text);
     }
     // Flat and sharp signs at the ends, the cent sign in the middle.
-    p.setFont(SkinFont(kSans, 12));
-    p.drawText(QRectF(151, 97, 16, 16), Qt::AlignCenter, QString::fromUtf8("\u266D"));
-    p.drawText(QRectF(269, 97, 16, 16), Qt::AlignCenter, QString::fromUtf8("\u266F"));
+    DrawFlatSign(p, QRectF(157, 98, 7, 12), pal::kInk, false);
+    DrawSharpSign(p, QRectF(272, 99, 8, 11), pal::kInk, false);
     p.setFont(SkinFont(kSerif, 10));
     p.setPen(QColor(90, 84, 74));
     p.drawText(QRectF(208, 94, 20, 12), Qt::AlignCenter, QString::fromUtf8("\u00A2"));

@@ -19,6 +19,7 @@ void DrawHandCursor(SkinWriter& out) {
     QPainter p(&art);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath hand;
+    hand.setFillRule(Qt::WindingFill);
     hand.addRoundedRect(QRectF(9.5, 1, 4.6, 16), 2.3, 2.3);         // index finger
     hand.addRoundedRect(QRectF(13.6, 9.5, 4.2, 9), 2.1, 2.1);       // middle finger
     hand.addRoundedRect(QRectF(17.4, 10.5, 4.2, 8.5), 2.1, 2.1);    // ring finger
@@ -101,12 +102,22 @@ void PaintIcon(QPainter& p) {
 }
 
 QImage Icon(int size) {
-    QImage img = NewImage(size, size, QColor(255, 255, 255));
+    // Painted on transparency, then flattened: pixels outside the rounded
+    // plate take the mask colour; edge pixels are blended over black so the
+    // plate keeps a clean dark rim on any desktop.
+    QImage art(size, size, QImage::Format_ARGB32_Premultiplied);
+    art.fill(Qt::transparent);
     QPainter p;
-    BeginArt(p, img);
+    BeginArt(p, art);
     p.scale(size / 256.0, size / 256.0);
     PaintIcon(p);
     p.end();
+    QImage img = NewImage(size, size, QColor::fromRgb(kCursorMaskColor));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const QRgb c = art.pixel(x, y);  // premultiplied: over black as stored
+            if (qAlpha(c) >= 64) img.setPixel(x, y, qRgb(qRed(c), qGreen(c), qBlue(c)));
+        }
     return img;
 }
 

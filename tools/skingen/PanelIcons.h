@@ -6,11 +6,12 @@
 namespace skingen {
 
 // Hand cursor 414: 32 x 32; pure magenta (255, 0, 255) marks the
-// transparent pixels; the hot spot is the fingertip at (11, 1).
+// transparent pixels; the hot spot is the fingertip at (11, 0).
 inline constexpr QRgb kCursorMaskColor = 0xFFFF00FF;
 void DrawHandCursor(SkinWriter& out);
 
-// Program icon: 128 is 48 x 48, 129 is 256 x 256.
+// Program icon: 128 is 48 x 48, 129 is 256 x 256; outside the rounded
+// plate the pixels are the same magenta mask colour.
 void DrawProgramIcon(SkinWriter& out);
 
 }  // namespace skingen

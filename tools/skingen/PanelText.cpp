@@ -7,15 +7,15 @@ namespace skingen {
 const PanelText& EnglishText() {
     static const PanelText t{
         Lang::En,
-        "SONVALE", "TUNER 2.2",
+        "SONVALE", "TUNER 2.2", "CHROMATIC INSTRUMENT TUNER",
         "MODE", "Manual", "Chromatic", "Off", "Sound",
         "FLAT", "IN TUNE", "SHARP", "CENT",
         "VIEW", "WAVE", "FREQ", "DISPLAY",
-        "auto",
+        "ZOOM", "auto",
         "INSTRUMENT", "General", "Guitar", "Piano",
         "CALIBRATION", "CENT",
         "HALF NOTE", "Auto", "AUTO", "SHARP", "FLAT",
-        "NOISE", "CAPTURE NOISE", "NOISE PRINT", "NOISE", "REDUCTION",
+        "NOISE", "CAPTURE NOISE", "NOISE PRINT", "NOISE\nREDUCTION",
         "INPUT", "MIC", "LINE IN", "MIC BOOST", "LEVEL",
         "FREQUENCY", "LEVEL",
     };
@@ -25,16 +25,16 @@ const PanelText& EnglishText() {
 const PanelText& KoreanText() {
     static const PanelText t{
         Lang::Ko,
-        "손베일", "튜너 2.2",
+        "손베일", "튜너 2.2", "크로매틱 악기 튜너",
         "모드", "수동", "크로매틱", "끔", "기준음",
         "낮음", "정확", "높음", "센트",
         "보기", "파형", "주파수", "표시",
-        "자동",
+        "확대", "자동",
         "악기", "일반", "기타", "피아노",
         "기준음 보정", "센트",
         "반음 표기", "자동", "자동", "올림", "내림",
-        "잡음", "잡음 채취 중", "잡음 채취", "잡음", "제거",
-        "입력", "마이크", "라인 입력", "마이크 증폭", "레벨",
+        "잡음", "잡음 채취 중", "잡음 채취", "잡음\n제거",
+        "입력", "마이크", "라인 입력", "마이크\n증폭", "레벨",
         "주파수", "레벨",
     };
     return t;

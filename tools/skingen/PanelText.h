@@ -10,16 +10,16 @@ namespace skingen {
 
 struct PanelText {
     Lang lang;
-    QString title, subtitle;
+    QString title, subtitle, modelLine;
     QString mode, manual, chromatic, off, sound;
     QString flat, inTune, sharp, cent;
     QString view, wave, freq, display;
-    QString zoomAuto;
+    QString zoom, zoomAuto;
     QString instrument, general, guitar, piano;
     QString calibration, cents;
     QString halfNote, halfAutoLabel;
     QString halfAuto, halfSharp, halfFlat;  // legends under the half-note knob
-    QString noise, capturedLamp, noisePrint, noiseReduction1, noiseReduction2;
+    QString noise, capturedLamp, noisePrint, noiseReduction;  // "\n" breaks a line
     QString input, mic, lineIn, micBoost, level;
     QString signalFreq, signalLevel;
 };
