@@ -54,17 +54,13 @@ inline const QString kKatakana = QStringLiteral("VL Gothic");
 // A font of `family` at `pixelSize` pixels, antialiased.
 QFont SkinFont(const QString& family, int pixelSize, int weight = QFont::Normal);
 
-// Draws one seven-segment digit (0-9; -1 draws all segments unlit) into `box`,
-// lit segments in `on`, unlit ones in `off` (skipped if `off` is transparent).
-void DrawLedDigit(QPainter& p, const QRectF& box, int digit, QColor on, QColor off);
-// Draws a plus or minus sign in LED style into `box`.
-void DrawLedSign(QPainter& p, const QRectF& box, bool plus, QColor on, QColor off);
-
-// Crisp small LED digits for cells of a few pixels: one-pixel segments on
-// whole pixels in a w x h box at `at` (digit -1: all unlit; sign: +1 plus,
-// -1 minus), with a faint glow around the lit segments.
+// Crisp LED digits for cells of a few pixels: one-pixel segments on whole
+// pixels in a w x h box at `at`, lit in `on` with a faint glow around them,
+// unlit in `off` (skipped when `off` is transparent). A digit outside 0-9
+// shows every segment unlit.
 void DrawPixelLedDigit(QImage& img, QPoint at, int digit, QColor on, QColor off, int w = 6,
                        int h = 9);
+// A plus or minus sign in the same style.
 void DrawPixelLedSign(QImage& img, QPoint at, bool plus, QColor on, QColor off, int w = 6,
                       int h = 9);
 

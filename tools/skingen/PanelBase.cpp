@@ -31,7 +31,7 @@ void Screw(QPainter& p, QPointF c) {
     p.restore();
 }
 
-// A section caption with a groove running out to `lineTo` on each side.
+// A small section caption.
 void Caption(QPainter& p, const QRectF& box, const QString& text, Lang lang) {
     DrawLabel(p, box, text, lang, 7, Qt::AlignCenter, kCaption);
 }
@@ -108,11 +108,12 @@ void CalibrationArea(QPainter& p, const PanelText& t) {
     const QRectF win = QRectF(geo::kCalibWindow).adjusted(0, 0, 1, 1);
     DrawRecess(p, win, 2, 1.5);
     p.fillRect(win, pal::kLedWindow);
-    DrawLabel(p, QRectF(529, 59, 48, 9), t.cents, t.lang, 7, Qt::AlignCenter, kCaption);
+    DrawLabel(p, QRectF(529, 60, 48, 9), t.cents, t.lang, 7, Qt::AlignCenter, kCaption);
 }
 
 void HalfNoteArea(QPainter& p, const PanelText& t) {
-    DrawLabel(p, QRectF(geo::kHalfNoteLabels[0]).adjusted(-4, 0, 5, 1), t.halfAutoLabel, t.lang, 8, Qt::AlignCenter, pal::kEngrave);
+    DrawLabel(p, QRectF(geo::kHalfNoteLabels[0]).adjusted(-4, 0, 5, 1), t.halfAutoLabel, t.lang,
+              8, Qt::AlignCenter, pal::kEngrave);
     DrawSharpSign(p, QRectF(566.5, 86.5, 7, 10), pal::kEngrave);
     DrawFlatSign(p, QRectF(530.5, 85.5, 6, 11), pal::kEngrave);
     Caption(p, QRectF(515, 121, 76, 10), t.halfNote, t.lang);
@@ -145,9 +146,7 @@ void ZoomArea(QPainter& p, const PanelText& t) {
         DrawLabel(p, boxes[k], labels[k], t.lang, 8, align[k] | Qt::AlignVCenter, pal::kEngrave,
                   true, 5);
     p.restore();
-    for (int k = 0; k < 8; ++k) {
-        KnobTick(p, {39.5, 226.5}, geo::kZoomLabels[k], 11.2);
-    }
+    for (const QRect& label : geo::kZoomLabels) KnobTick(p, {39.5, 226.5}, label, 11.2);
     Caption(p, QRectF(20, 241, 40, 9), t.zoom, t.lang);
 }
 

@@ -217,15 +217,5 @@ void DrawFlatSign(QPainter& p, const QRectF& box, QColor color, bool shadow) {
     FillSign(p, FlatPath(box), color, shadow, true);
 }
 
-void DrawGroove(QPainter& p, QPointF a, QPointF b) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QColor(14, 15, 17));
-    p.drawLine(a, b);
-    const QPointF lit = a.x() == b.x() ? QPointF(1, 0) : QPointF(0, 1);
-    p.setPen(QColor(84, 88, 94));
-    p.drawLine(a + lit, b + lit);
-    p.restore();
-}
 
 }  // namespace skingen

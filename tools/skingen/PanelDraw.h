@@ -43,7 +43,4 @@ void DrawRecess(QPainter& p, const QRectF& inner, int width = 3, double radius =
 void DrawSharpSign(QPainter& p, const QRectF& box, QColor color, bool shadow = true);
 void DrawFlatSign(QPainter& p, const QRectF& box, QColor color, bool shadow = true);
 
-// A thin engraved line (dark groove with a light lower edge).
-void DrawGroove(QPainter& p, QPointF a, QPointF b);
-
 }  // namespace skingen

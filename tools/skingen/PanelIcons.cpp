@@ -46,7 +46,7 @@ void DrawHandCursor(SkinWriter& out) {
             img.setPixel(x, y, qRgb(v, v, v));
         }
     }
-    out.Put(414, img);
+    out.Put(kCursorImageBase + 414, img);
 }
 
 namespace {

@@ -56,7 +56,7 @@ const Family kFamilies[] = {
     {312, 314, 15, 25, false},   {348, 349, 11, 12, false}, {350, 351, 10, 12, false},
     {352, 355, 42, 11, true},    {573, 574, 62, 15, true},  {575, 576, 62, 22, true},
     {577, 579, 62, 12, true},    {597, 599, 22, 22, false}, {671, 671, 15, 9, false},
-    {414, 414, 32, 32, false},   {128, 128, 48, 48, false}, {129, 129, 256, 256, false},
+    {10414, 10414, 32, 32, false},   {128, 128, 48, 48, false}, {129, 129, 256, 256, false},
 };
 
 TEST_F(PanelArt, EveryImageHasItsSizeAndLanguages) {
@@ -134,7 +134,7 @@ TEST_F(PanelArt, TransparentKeysWhereExpected) {
     EXPECT_NE(marker.pixel(7, 7), qRgb(0, 0, 0));
     EXPECT_NE(marker.pixel(7, 1), qRgb(0, 0, 0));
     // Hand cursor: magenta is transparent, the fingertip (hot spot) is drawn.
-    const QImage cursor = Load(414);
+    const QImage cursor = Load(10414);
     ASSERT_FALSE(cursor.isNull());
     EXPECT_EQ(cursor.pixel(0, 0), qRgb(255, 0, 255));
     EXPECT_EQ(cursor.pixel(31, 31), qRgb(255, 0, 255));
