@@ -6,18 +6,13 @@
 #include "display/KeyboardLayout.h"
 #include "display/NamedRects.h"
 #include "display/NoteNames.h"
+#include "display/Pens.h"
 #include "display/SignalLayout.h"
 #include "display/SkinPanel.h"
 
 namespace svt {
 namespace {
 
-constexpr QRgb kNeedleLive = qRgb(0, 0, 0);
-constexpr QRgb kNeedleIdle = qRgb(192, 192, 192);
-constexpr QRgb kGridPen = qRgb(79, 149, 172);
-constexpr QRgb kTracePen = qRgb(216, 239, 239);
-constexpr QRgb kRangeOutline = qRgb(222, 247, 247);
-constexpr QRgb kRangeFill = qRgb(140, 190, 206);
 
 constexpr QRect kGaugeFace = PanelRect(135, 48, 300, 135);
 constexpr QRect kPlotArea = PanelRect(82, 179, 595, 252);
@@ -53,7 +48,7 @@ void PanelDisplay::DrawLamps(bool flat, bool inTune, bool sharp, bool invalidate
 void PanelDisplay::DrawNeedle(double deviation, bool live, bool invalidate) {
     panel_.Composite().CopyFromBackground(kGaugeFace);
     const NeedleLine n = NeedleGeometry(deviation);
-    panel_.Composite().Line(n.outer, n.inner, live ? kNeedleLive : kNeedleIdle, 2);
+    panel_.Composite().Line(n.outer, n.inner, live ? NeedlePitchPen : NeedleNoPitchPen);
     if (invalidate) panel_.Invalidate(kGaugeFace);
 }
 
@@ -114,7 +109,7 @@ int PanelDisplay::DrawWaveform(const double* samples, int count, const PanelStat
         QPoint last(kPlotLeft, WaveformY(samples[0], z));
         for (int i = 4; i < count; i += 4) {
             const QPoint next(kPlotLeft + i / 4, WaveformY(samples[i], z));
-            c.Line(last, next, kTracePen, 1);
+            c.Line(last, next, TracePen);
             last = next;
         }
     } else {
@@ -141,7 +136,7 @@ int PanelDisplay::DrawSpectrum(const double* v, int count, int gridNote, const P
             HarmonicsGrid(gridNote, s.calibration, z, s.piano, s.inharmonicity, grid);
             for (int k = 0; k < grid.count; ++k) {
                 const int x = kPlotLeft + grid.x[k];
-                c.Line(QPoint(x, 180), QPoint(x, 252), kGridPen, 1);
+                c.Line(QPoint(x, 180), QPoint(x, 252), HarmonicsGridPen);
             }
         }
         const int binStep = z == 1 ? 2 : 1;
@@ -150,10 +145,10 @@ int PanelDisplay::DrawSpectrum(const double* v, int count, int gridNote, const P
         QPoint last(x, SpectrumY(v[0]));
         for (; i < count / z; i += binStep, x += pixelStep) {
             const QPoint next(x, SpectrumY(v[i]));
-            if (i > 0) c.Line(last, next, kTracePen, 1);
+            if (i > 0) c.Line(last, next, TracePen);
             last = next;
         }
-        if (i < count) c.Line(last, QPoint(x - 1, SpectrumY(v[i])), kTracePen, 1);
+        if (i < count) c.Line(last, QPoint(x - 1, SpectrumY(v[i])), TracePen);
     } else {
         DrawZoomReadout(1, s.mode, false);
     }
@@ -181,11 +176,11 @@ void PanelDisplay::DrawNoteRangeBar(bool visible, TuneMode mode, int assignedNot
                                     int& rangeHigh, bool invalidate) {
     CompositeCanvas& c = panel_.Composite();
     c.CopyFromBackground(kLowerRow);
-    if (visible) c.FrameRect(PanelRect(102, 264, 569, 272), kRangeOutline);
+    if (visible) c.FrameRect(PanelRect(102, 264, 569, 272), RangeBarOutlinePen.colour);
     auto fill = [&](int low, int high) {
         const QRect bar = PanelRect(102 + 9 * low, 264, 110 + 9 * high, 272);
-        c.FillRect(bar, kRangeFill);
-        c.FrameRect(bar, kRangeOutline);
+        c.FillRect(bar, RangeBarFillColour);
+        c.FrameRect(bar, RangeBarOutlinePen.colour);
     };
     if (mode == TuneMode::Chromatic) {
         const RangeMarkers m = RangeMarkerRects(rangeLow, rangeHigh);
