@@ -99,6 +99,8 @@ void NotePanelArea(QPainter& p) {
     const QRectF panel = QRectF(geo::kNotePanel).adjusted(0, 0, 1, 1);
     DrawRecess(p, panel, 3, 2);
     p.fillRect(panel, pal::kNotePanel);
+    // Only the margin outside the stave area, which is repainted white.
+    DrawInnerShadow(p, panel, 3, 70);
     // A hairline between the stave and the note readout.
     p.fillRect(QRectF(426, 40, 1, 85), QColor(206, 210, 214));
 }
@@ -187,6 +189,7 @@ void SignalWindow(QPainter& p, const PanelText& t) {
     const QRectF win = QRectF(geo::kSignalWindow).adjusted(0, 0, 1, 1);
     DrawRecess(p, win, 3, 2);
     p.fillRect(win, pal::kSignalHeader);
+    DrawInnerShadow(p, win, 3, 110);
     const QRectF plot = QRectF(geo::kPlot).adjusted(0, 0, 1, 1);
     p.fillRect(plot, pal::kSignalField);
     // A faint graticule: the zero line and eight divisions.

@@ -72,10 +72,10 @@ void DrawLamp(QPainter& p, QPointF c, double r, QColor color, bool on) {
     }
     p.drawEllipse(c, r, r);
     // Specular highlight on the glass.
-    QRadialGradient spec(c.x() - r * 0.35, c.y() - r * 0.45, r * 0.6);
-    spec.setColorAt(0, QColor(255, 255, 255, on ? 200 : 110));
-    spec.setColorAt(1, QColor(255, 255, 255, 0));
-    p.setBrush(spec);
+    QRadialGradient shine(c.x() - r * 0.35, c.y() - r * 0.45, r * 0.6);
+    shine.setColorAt(0, QColor(255, 255, 255, on ? 200 : 110));
+    shine.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setBrush(shine);
     p.drawEllipse(QPointF(c.x() - r * 0.3, c.y() - r * 0.4), r * 0.55, r * 0.45);
     p.restore();
 }
@@ -159,6 +159,20 @@ void DrawRecess(QPainter& p, const QRectF& inner, int width, double radius) {
     p.drawRoundedRect(outer, radius + width, radius + width);
     p.setBrush(QColor(16, 17, 19));
     p.drawRoundedRect(inner.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
+    p.restore();
+}
+
+void DrawInnerShadow(QPainter& p, const QRectF& r, double depth, int alpha) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    QLinearGradient top(0, r.top(), 0, r.top() + depth);
+    top.setColorAt(0, QColor(0, 0, 0, alpha));
+    top.setColorAt(1, QColor(0, 0, 0, 0));
+    p.fillRect(QRectF(r.left(), r.top(), r.width(), depth), top);
+    QLinearGradient left(r.left(), 0, r.left() + depth, 0);
+    left.setColorAt(0, QColor(0, 0, 0, alpha * 2 / 3));
+    left.setColorAt(1, QColor(0, 0, 0, 0));
+    p.fillRect(QRectF(r.left(), r.top(), depth, r.height()), left);
     p.restore();
 }
 

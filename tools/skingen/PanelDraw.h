@@ -38,6 +38,10 @@ void DrawButton(QPainter& p, const QRectF& r, bool pressed);
 // A recessed window: a shadowed bevel around `inner`, `width` pixels wide.
 void DrawRecess(QPainter& p, const QRectF& inner, int width = 3, double radius = 3);
 
+// The shadow a bezel casts into the window `r`: `depth` pixels along the
+// top and left edges, starting at `alpha`.
+void DrawInnerShadow(QPainter& p, const QRectF& r, double depth, int alpha);
+
 // Sharp and flat signs drawn as shapes (crisper than font glyphs at small
 // sizes), fitted into `box`; `shadow` adds the engraved shadow.
 void DrawSharpSign(QPainter& p, const QRectF& box, QColor color, bool shadow = true);

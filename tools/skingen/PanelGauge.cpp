@@ -44,6 +44,7 @@ void DrawGaugeFace(QPainter& p) {
     paper.setColorAt(0.6, pal::kCream);
     paper.setColorAt(1, QColor(214, 204, 178));
     p.fillRect(face, paper);
+    DrawInnerShadow(p, QRectF(face).adjusted(0, 0, 1, 1), 4, 80);
 
     // Coloured zones outside the scale arc: green where the tone is in
     // tune, red where the needle pins beyond the scale.
