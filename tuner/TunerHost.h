@@ -1,0 +1,25 @@
+// What the window that shows the tuner gives TunerView: repaint requests,
+// message boxes, a way to run code on the UI thread, and a few frame duties.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "display/DisplayHost.h"
+
+namespace svt {
+
+class TunerHost : public DisplayHost {
+public:
+    // A message box with the stop icon and an OK button. UI thread.
+    virtual void ShowError(const QString& text, const QString& caption) = 0;
+    // Queues `call` to run on the UI thread; any thread. Calls still queued
+    // when the window goes away are dropped.
+    virtual void PostToUi(std::function<void()> call) = 0;
+    // A pitch was shown just now (keeps the screen saver away). UI thread.
+    virtual void StampPitchTime() {}
+    // The mode changed; the frame may retitle itself. UI thread.
+    virtual void UpdateCaption() {}
+};
+
+}  // namespace svt

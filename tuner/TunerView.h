@@ -1,0 +1,181 @@
+// The tuner's controller: holds the tuning session (mode, note, options),
+// starts and stops the pitch analyzer and the reference tone, receives one
+// analysis result per block from the capture thread and draws everything
+// that moves into the skin panel's off-screen composite.
+//
+// Every operation runs on the UI thread unless its comment says otherwise.
+// The window that shows the panel only forwards its events and implements
+// TunerHost.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+#include "analysis/PitchAnalyzer.h"
+#include "display/PanelDisplay.h"
+#include "display/Reading.h"
+#include "display/SessionTypes.h"
+#include "display/SkinPanel.h"
+#include "tuner/MidiOut.h"
+#include "tuner/ProfileStore.h"
+#include "tuner/ResultHandOff.h"
+#include "tuner/TunerHost.h"
+#include "tuner/TunerSettings.h"
+
+namespace svt {
+
+enum class ZoomGesture { Command, KnobDrag, KnobWheel };
+
+class TunerView final : public AnalysisListener {
+public:
+    struct Parts {
+        TunerHost* host = nullptr;
+        ProfileStore* store = nullptr;
+        const SkinImages* images = nullptr;
+        CaptureEngineFactory engineFactory;  // empty: no live input (the analyzer is never built)
+        std::unique_ptr<MidiOut> midiOut;    // may be null: Sound mode then fails to open
+    };
+
+    // Loads the settings and the skin. Only one TunerView exists at a time.
+    explicit TunerView(Parts parts);
+    ~TunerView() override;
+    TunerView(const TunerView&) = delete;
+    TunerView& operator=(const TunerView&) = delete;
+
+    // The window exists: builds the analyzer, draws every widget and the
+    // display once.
+    void OnCreate();
+    // The window goes away: saves the settings and stops what runs.
+    void OnDestroy();
+
+    // Tuning modes.
+    void OnTuneChromatic();
+    void OnTuneManual();
+    void OnTuneSound();
+    void OnTuneOff();
+    // Assigns a note (refused in Chromatic).
+    void SelectNote(int note);
+    // Gives the analyzer the Manual search window (when the pointer that
+    // picked a note is released).
+    void CommitNoteRange();
+
+    // Instrument and inharmonicity.
+    void SetInstrument(InstrumentMode mode);
+    void RotateInstrument();
+    void StepInharmonicity(int direction);
+    void SetInharmonicityRatio(int ratio);
+    // Calibration (semitones; the user sees cents).
+    void StepCalibration(double delta);
+    void ReleaseCalibrationButtons();
+    void SetCalibrationCents(int cents);
+    void ResetCalibration();
+    // Noise reduction and noise print.
+    void ToggleNoiseReduction();
+    void OnCaptureNoisePrint();
+    void DiscardNoisePrint();
+    // Display options.
+    void SetViewMode(ViewMode view);
+    void SetZoom(int zoom);
+    void StepZoom(int direction, ZoomGesture gesture);
+    void ToggleHarmonicsGrid();
+    void SetHalfNoteStyle(HalfNoteStyle style);
+    void SetSyllableStyle(int style);
+    void SetDisplayEvery(int every);
+    void SetClefBounds(int low, int high);
+
+    // Redraws every moving part from the latest result and the session.
+    void UpdateDisplay();
+
+    // AnalysisListener (see each for its thread).
+    ResultHook GetResultHook() override;
+    void OnAnalysisStopped() override;
+    void OnNoisePrintCaptured(const double* print0, const double* print1) override;
+    void OnAnalysisError(int32_t code) override;
+
+    // Read-outs for the window, the commands and tests.
+    TuneMode Mode() const { return mode_.load(); }
+    InstrumentMode Instrument() const { return instrument_; }
+    int CurrentNote() const { return currentNote_; }
+    double Calibration() const { return calibration_; }
+    double Inharmonicity() const { return inharmonicity_; }
+    ViewMode View() const { return viewMode_; }
+    int Zoom() const { return zoom_; }
+    int EffectiveZoom() const { return effectiveZoom_; }
+    bool NoiseReduction() const { return noiseReduction_; }
+    bool HarmonicsGrid() const { return harmonicsGrid_; }
+    int NoisePrintState() const { return noisePrintState_; }
+    int NoteRangeLow() const { return noteRangeLow_; }
+    int NoteRangeHigh() const { return noteRangeHigh_; }
+    const TunerSettings& Settings() const { return settings_; }
+    PitchAnalyzer* Analyzer() { return analyzer_.get(); }
+    SkinPanel& Panel() { return panel_; }
+    const PanelDisplay& Display() const { return display_; }
+
+private:
+    // The part of an analysis result that the display reads, copied while
+    // the capture thread waits, so no drawing ever reads the analyzer's
+    // record while the next block is being written into it.
+    struct ShownResult {
+        bool valid = false;
+        double frequency = 0.0;
+        double level = 0.0;
+        int sampleCount = 0;
+        int spectrumLength = 0;
+        std::array<double, 2048> samples{};
+        std::array<double, 2048> spectrum{};
+    };
+
+    static void OnAnalysisResult(AnalysisResult* result);  // capture thread
+    void OnResultReady(const AnalysisResult* result);
+    bool StartAnalyzer(bool manual);
+    void StopAnalyzer();
+    void EndSoundIfPlaying();
+    void RedrawSwitch();
+    void DrawAllWidgets();
+    void RedrawLowerRow();
+    void RedrawCalibration();
+    void EnterOff();
+    void ApplyManualWindow();
+    PanelState CurrentPanelState() const;
+    int ZoomStepFromAutomatic(int direction, ZoomGesture gesture) const;
+
+    TunerHost& host_;
+    ProfileStore& store_;
+    TunerSettings settings_;  // the stored options; its note range is always the user's
+    SkinPanel panel_;
+    PanelDisplay display_;
+    CaptureEngineFactory engineFactory_;
+    std::unique_ptr<MidiOut> midiOut_;
+    std::unique_ptr<PitchAnalyzer> analyzer_;
+    ResultHandOff<AnalysisResult> handOff_;
+    ShownResult shown_;
+
+    // Session fields.
+    std::atomic<TuneMode> mode_{TuneMode::Off};  // read by the capture thread
+    InstrumentMode instrument_ = General;
+    int currentNote_ = 69;
+    JumpFilter jumpFilter_;
+    double needleDeviation_ = 0.0;
+    ViewMode viewMode_ = ViewMode::Waveform;
+    int zoom_ = 0;
+    int zoomWaveform_ = 0;
+    int zoomSpectrum_ = 1;
+    int effectiveZoom_ = 0;
+    bool lastKnobStepWasWheel_ = false;
+    HalfNoteStyle halfNoteStyle_ = HalfNoteStyle::Auto;
+    int displayEvery_ = 1;
+    int noteRangeLow_ = 9;   // the user's range; the search window while in Manual
+    int noteRangeHigh_ = 51;
+    int syllableStyle_ = 0;
+    int clefBoundLow_ = 23;
+    int clefBoundHigh_ = 23;
+    double calibration_ = 0.0;
+    double inharmonicity_ = 0.00025;
+    bool noiseReduction_ = false;
+    bool harmonicsGrid_ = true;
+    int noisePrintState_ = NoisePrintNone;
+    bool created_ = false;
+};
+
+}  // namespace svt
