@@ -10,6 +10,18 @@
 
 namespace svt {
 
+namespace {
+
+// Offset (-0.5..0.5) of the vertex of the parabola through (-1, a), (0, b),
+// (1, c) from the middle point; 0 when the points do not bend downwards.
+double ParabolaVertex(double a, double b, double c) {
+    const double curvature = a - 2.0 * b + c;
+    if (!(curvature < 0.0)) return 0.0;
+    return std::clamp(0.5 * (a - c) / curvature, -0.5, 0.5);
+}
+
+}  // namespace
+
 double LagRefine(double f, const double* recent) {
     if (!recent || !std::isfinite(f) || f - 1.5 <= 0.0) return f;
     const double nL = BinToNote(f - 1.5, 11025, 2048);
@@ -34,13 +46,24 @@ double LagRefine(double f, const double* recent) {
     const double top = nspdMaxExt(corr.data(), static_cast<int>(corr.size()), &index);
     if (!std::isfinite(top)) return f;
     // The best whole lag alone would quantise the period to a whole sample
-    // (up to 20 cents near 1 kHz); a parabola through the correlation at the
-    // best lag and its two neighbours places the peak between samples.
-    double lag = lagLo + index;
+    // (up to 20 cents near 1 kHz). A parabola through the correlation at the
+    // best lag and its two neighbours places the peak between samples. Sums
+    // that end within a period leave a ripple that pulls that peak aside by
+    // up to a cent, so the three sums are taken once more over a whole number
+    // of the periods just found, and the parabola placed again.
+    const int best = lagLo + index;
+    double lag = best;
     if (index > 0 && index + 1 < static_cast<int>(corr.size())) {
-        const double a = corr[index - 1], b = corr[index], c = corr[index + 1];
-        const double curvature = a - 2.0 * b + c;
-        if (curvature < 0.0) lag += std::clamp(0.5 * (a - c) / curvature, -0.5, 0.5);
+        lag += ParabolaVertex(corr[index - 1], corr[index], corr[index + 1]);
+        const int periods = static_cast<int>((kRecentSamples - best - 1) / lag);
+        const int span = static_cast<int>(std::lround(periods * lag));
+        if (periods >= 1 && span + best + 1 <= kRecentSamples) {
+            double around[3];
+            nspdCrossCorr(recent, span, recent, kRecentSamples, around, best - 1, best + 1);
+            if (around[1] >= around[0] && around[1] >= around[2]) {
+                lag = best + ParabolaVertex(around[0], around[1], around[2]);
+            }
+        }
     }
     return 44100.0 / lag * kBinsPerHz;
 }

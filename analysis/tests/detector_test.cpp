@@ -177,12 +177,11 @@ std::vector<double> Tone(double hz, double phase = 0.4) {
 
 TEST(LagRefine, PlacesThePeriodBetweenSamples) {
     // A whole-sample lag would be up to 20 cents off near 1 kHz (3.9 cents
-    // at 440 Hz); the interpolated period stays within half a cent (what is
-    // left comes from the finite window, not from the interpolation).
+    // at 440 Hz); the interpolated period is exact to a twentieth of a cent.
     for (double hz : {110.0, 220.0, 261.63, 440.0, 987.77, 1000.0}) {
         const std::vector<double> r = Tone(hz);
         const double bins = LagRefine(hz * kBinsPerHz * 1.004, r.data());  // start 7 cents off
-        EXPECT_NEAR(1200.0 * std::log2(bins * kBinWidth / hz), 0.0, 0.6) << hz;
+        EXPECT_NEAR(1200.0 * std::log2(bins * kBinWidth / hz), 0.0, 0.05) << hz;
     }
 }
 
