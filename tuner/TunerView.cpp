@@ -15,6 +15,15 @@ std::atomic<TunerView*> gInstance{nullptr};
 
 int MidiOfWhiteKey(int whiteKey) { return WhiteKeyNote(whiteKey); }
 
+// A text of the current language module, or the English text when no
+// module has it.
+QString Text(int id, const char* english) {
+    const QString text = ResourceModule::Instance().String(id);
+    return text.isEmpty() ? QString::fromUtf8(english) : text;
+}
+constexpr int kMidiOpenFailedText = 61402;
+constexpr int kErrorCaptionText = 61403;
+
 }  // namespace
 
 TunerView::TunerView(Parts parts)
@@ -186,7 +195,8 @@ void TunerView::OnTuneSound() {
         noteRangeHigh_ = settings_.noteRangeHigh;
     }
     if (!midiOut_ || !midiOut_->Open()) {
-        host_.ShowError(QStringLiteral("Failed to Open MIDI device"), QStringLiteral("ERROR"));
+        host_.ShowError(Text(kMidiOpenFailedText, "Failed to Open MIDI device"),
+                        Text(kErrorCaptionText, "ERROR"));
         EnterOff();
         return;
     }
@@ -269,7 +279,7 @@ void TunerView::OnNoisePrintCaptured(const double* print0, const double* print1)
 void TunerView::OnAnalysisError(int32_t code) {
     if (code > -1 || code < -19) return;
     host_.PostToUi([this, code] {
-        host_.ShowError(ResourceModule::Instance().String(61204 - code), QStringLiteral("ERROR"));
+        host_.ShowError(ResourceModule::Instance().String(61204 - code), Text(kErrorCaptionText, "ERROR"));
     });
 }
 
