@@ -21,6 +21,22 @@ int Digit(long long v, long long unit) { return static_cast<int>((v / unit) % 10
 // conversion stays defined (only the low digits are ever shown).
 long long Whole(double x) { return static_cast<long long>(std::floor(std::fmin(x, 1e12))); }
 
+// The value's integer digits in 8-pixel cells from x (the leading ones blank
+// while the value is smaller than their place), a 4-pixel point, then two
+// decimals: the layout every numeric readout shares.
+void AddDecimal(CellRow& row, double v, int x, int y, int intDigits, int digit0, int blank,
+                int point) {
+    const long long whole = Whole(v);
+    long long unit = 1;
+    for (int i = 1; i < intDigits; ++i) unit *= 10;
+    for (; unit >= 1; unit /= 10, x += 8) {
+        row.Add(unit == 1 || v >= unit ? digit0 + Digit(whole, unit) : blank, x, y, 8);
+    }
+    row.Add(point, x, y, 4);
+    row.Add(digit0 + Digit(Whole(10 * v), 1), x + 4, y, 8);
+    row.Add(digit0 + Digit(Whole(100 * v), 1), x + 12, y, 8);
+}
+
 }  // namespace
 
 NeedleLine NeedleGeometry(double deviation) {
@@ -35,33 +51,18 @@ NeedleLine NeedleGeometry(double deviation) {
 
 CellRow ReferenceFrequencyCells(double calibration) {
     const double v = 27.5 * std::exp2((calibration + 48.0) / 12.0) + 0.005;
-    const long long whole = Whole(v);
-    const int y = 43;
     CellRow row;
-    row.Add(kLabelA4, 432, y, 16);
-    row.Add(kGreyDigit0 + Digit(whole, 100), 448, y, 8);
-    row.Add(kGreyDigit0 + Digit(whole, 10), 456, y, 8);
-    row.Add(kGreyDigit0 + Digit(whole, 1), 464, y, 8);
-    row.Add(kGreyPoint, 472, y, 4);
-    row.Add(kGreyDigit0 + Digit(Whole(10 * v), 1), 476, y, 8);
-    row.Add(kGreyDigit0 + Digit(Whole(100 * v), 1), 484, y, 8);
-    row.Add(kGreyHz, 494, y, 12);
+    row.Add(kLabelA4, 432, 43, 16);
+    AddDecimal(row, v, 448, 43, 3, kGreyDigit0, kPanelBlank, kGreyPoint);
+    row.Add(kGreyHz, 494, 43, 12);
     return row;
 }
 
 CellRow BaseFrequencyCells(int note, double calibration) {
     const double v = 27.5 * std::exp2((note - 21 + calibration) / 12.0) + 0.005;
-    const long long whole = Whole(v);
-    const int y = 110;
     CellRow row;
-    row.Add(v >= 1000 ? kBlackDigit0 + Digit(whole, 1000) : kPanelBlank, 440, y, 8);
-    row.Add(v >= 100 ? kBlackDigit0 + Digit(whole, 100) : kPanelBlank, 448, y, 8);
-    row.Add(v >= 10 ? kBlackDigit0 + Digit(whole, 10) : kPanelBlank, 456, y, 8);
-    row.Add(kBlackDigit0 + Digit(whole, 1), 464, y, 8);
-    row.Add(kBlackPoint, 472, y, 4);
-    row.Add(kBlackDigit0 + Digit(Whole(10 * v), 1), 476, y, 8);
-    row.Add(kBlackDigit0 + Digit(Whole(100 * v), 1), 484, y, 8);
-    row.Add(kBlackHz, 494, y, 12);
+    AddDecimal(row, v, 440, 110, 4, kBlackDigit0, kPanelBlank, kBlackPoint);
+    row.Add(kBlackHz, 494, 110, 12);
     return row;
 }
 
@@ -69,21 +70,11 @@ CellRow HeaderFrequencyCells(double frequency, TuneMode mode) {
     CellRow row;
     const int y = 168;
     if (std::isfinite(frequency) && frequency > 0) {
-        const double v = frequency + 0.005;
-        const long long whole = Whole(v);
-        row.Add(v >= 1000 ? kSmallDigit0 + Digit(whole, 1000) : kSmallBlank, 351, y, 8);
-        row.Add(v >= 100 ? kSmallDigit0 + Digit(whole, 100) : kSmallBlank, 359, y, 8);
-        row.Add(v >= 10 ? kSmallDigit0 + Digit(whole, 10) : kSmallBlank, 367, y, 8);
-        row.Add(kSmallDigit0 + Digit(whole, 1), 375, y, 8);
-        row.Add(kSmallPoint, 383, y, 4);
-        row.Add(kSmallDigit0 + Digit(Whole(10 * v), 1), 387, y, 8);
-        row.Add(kSmallDigit0 + Digit(Whole(100 * v), 1), 395, y, 8);
+        AddDecimal(row, frequency + 0.005, 351, y, 4, kSmallDigit0, kSmallBlank, kSmallPoint);
         row.Add(kLabelHz, 403, y, 18);
     } else if (IsAnalysing(mode)) {
-        row.Add(kSmallBlank, 351, y, 8);
-        row.Add(kSmallBlank, 359, y, 8);
-        row.Add(kSmallMinus, 367, y, 8);
-        row.Add(kSmallMinus, 375, y, 8);
+        const int dashes[] = {kSmallBlank, kSmallBlank, kSmallMinus, kSmallMinus};
+        for (int i = 0; i < 4; ++i) row.Add(dashes[i], 351 + 8 * i, y, 8);
         row.Add(kSmallBlank, 383, y, 4);
         row.Add(kSmallMinus, 387, y, 8);
         row.Add(kSmallMinus, 395, y, 8);
@@ -97,17 +88,9 @@ CellRow LevelReadoutCells(double level) {
     // Digital silence gives minus infinity; a level that is not a finite
     // number has no digits to show, so the field stays empty.
     if (!std::isfinite(level) || level >= 0) return row;
-    const int y = 168;
-    const double m = -level + 0.005;
-    const long long whole = Whole(m);
-    row.Add(kSmallMinus, 499, y, 8);
-    row.Add(m >= 100 ? kSmallDigit0 + Digit(whole, 100) : kSmallBlank, 507, y, 8);
-    row.Add(m >= 10 ? kSmallDigit0 + Digit(whole, 10) : kSmallBlank, 515, y, 8);
-    row.Add(kSmallDigit0 + Digit(whole, 1), 523, y, 8);
-    row.Add(kSmallPoint, 531, y, 4);
-    row.Add(kSmallDigit0 + Digit(Whole(10 * m), 1), 535, y, 8);
-    row.Add(kSmallDigit0 + Digit(Whole(100 * m), 1), 543, y, 8);
-    row.Add(kLabelDb, 551, y, 18);
+    row.Add(kSmallMinus, 499, 168, 8);
+    AddDecimal(row, -level + 0.005, 507, 168, 3, kSmallDigit0, kSmallBlank, kSmallPoint);
+    row.Add(kLabelDb, 551, 168, 18);
     return row;
 }
 

@@ -94,69 +94,63 @@ void PanelDisplay::DrawZoomReadout(int factor, TuneMode mode, bool invalidate) {
     if (invalidate) panel_.Invalidate(kZoomReadout);
 }
 
-void PanelDisplay::ClearPlot() { panel_.Composite().CopyFromBackground(kPlotArea); }
+bool PanelDisplay::BeginPlot(bool hasData, TuneMode mode) {
+    panel_.Composite().CopyFromBackground(kPlotArea);
+    if (IsAnalysing(mode) && hasData) return true;
+    DrawZoomReadout(1, mode, false);  // shows nothing outside Chromatic and Manual
+    return false;
+}
 
-int PanelDisplay::DrawWaveform(const double* samples, int count, const PanelState& s,
-                               bool invalidate) {
-    ClearPlot();
-    int z = 0;
-    if (IsAnalysing(s.mode) && samples != nullptr && count > 0) {
-        count = std::min(count, 2048);
-        z = s.zoom;
-        if (!ValidZoom(z)) z = WaveformAutoZoom(*std::max_element(samples, samples + count));
-        DrawZoomReadout(z, s.mode, false);
-        CompositeCanvas& c = panel_.Composite();
-        QPoint last(kPlotLeft, WaveformY(samples[0], z));
-        for (int i = 4; i < count; i += 4) {
-            const QPoint next(kPlotLeft + i / 4, WaveformY(samples[i], z));
-            c.Line(last, next, TracePen);
-            last = next;
-        }
-    } else {
-        DrawZoomReadout(1, s.mode, false);
-    }
+int PanelDisplay::EndPlot(int zoom, bool invalidate) {
     if (invalidate) {
         panel_.Invalidate(kPlotArea);
         panel_.Invalidate(kZoomReadout);
     }
-    return z;
+    return zoom;
+}
+
+int PanelDisplay::DrawWaveform(const double* samples, int count, const PanelState& s,
+                               bool invalidate) {
+    if (!BeginPlot(samples != nullptr && count > 0, s.mode)) return EndPlot(0, invalidate);
+    count = std::min(count, 2048);
+    int z = s.zoom;
+    if (!ValidZoom(z)) z = WaveformAutoZoom(*std::max_element(samples, samples + count));
+    DrawZoomReadout(z, s.mode, false);
+    CompositeCanvas& c = panel_.Composite();
+    QPoint last(kPlotLeft, WaveformY(samples[0], z));
+    for (int i = 4; i < count; i += 4) {
+        const QPoint next(kPlotLeft + i / 4, WaveformY(samples[i], z));
+        c.Line(last, next, TracePen);
+        last = next;
+    }
+    return EndPlot(z, invalidate);
 }
 
 int PanelDisplay::DrawSpectrum(const double* v, int count, int gridNote, const PanelState& s,
                                bool invalidate) {
-    ClearPlot();
-    int z = 0;
-    if (IsAnalysing(s.mode) && v != nullptr && count > 0) {
-        count = std::min(count, 1024);
-        z = ValidZoom(s.zoom) ? s.zoom : SpectrumAutoZoom(gridNote);
-        DrawZoomReadout(z, s.mode, false);
-        CompositeCanvas& c = panel_.Composite();
-        if (gridNote > 0 && s.harmonicsGrid) {
-            static GridOffsets grid;  // window thread only; kept off the stack and the heap
-            HarmonicsGrid(gridNote, s.calibration, z, s.piano, s.inharmonicity, grid);
-            for (int k = 0; k < grid.count; ++k) {
-                const int x = kPlotLeft + grid.x[k];
-                c.Line(QPoint(x, 180), QPoint(x, 252), HarmonicsGridPen);
-            }
+    if (!BeginPlot(v != nullptr && count > 0, s.mode)) return EndPlot(0, invalidate);
+    count = std::min(count, 1024);
+    const int z = ValidZoom(s.zoom) ? s.zoom : SpectrumAutoZoom(gridNote);
+    DrawZoomReadout(z, s.mode, false);
+    CompositeCanvas& c = panel_.Composite();
+    if (gridNote > 0 && s.harmonicsGrid) {
+        HarmonicsGrid(gridNote, s.calibration, z, s.piano, s.inharmonicity, grid_);
+        for (int k = 0; k < grid_.count; ++k) {
+            const int x = kPlotLeft + grid_.x[k];
+            c.Line(QPoint(x, 180), QPoint(x, 252), HarmonicsGridPen);
         }
-        const int binStep = z == 1 ? 2 : 1;
-        const int pixelStep = z == 1 ? 1 : z / 2;
-        int i = 0, x = kPlotLeft;
-        QPoint last(x, SpectrumY(v[0]));
-        for (; i < count / z; i += binStep, x += pixelStep) {
-            const QPoint next(x, SpectrumY(v[i]));
-            if (i > 0) c.Line(last, next, TracePen);
-            last = next;
-        }
-        if (i < count) c.Line(last, QPoint(x - 1, SpectrumY(v[i])), TracePen);
-    } else {
-        DrawZoomReadout(1, s.mode, false);
     }
-    if (invalidate) {
-        panel_.Invalidate(kPlotArea);
-        panel_.Invalidate(kZoomReadout);
+    const int binStep = z == 1 ? 2 : 1;
+    const int pixelStep = z == 1 ? 1 : z / 2;
+    int i = 0, x = kPlotLeft;
+    QPoint last(x, SpectrumY(v[0]));
+    for (; i < count / z; i += binStep, x += pixelStep) {
+        const QPoint next(x, SpectrumY(v[i]));
+        if (i > 0) c.Line(last, next, TracePen);
+        last = next;
     }
-    return z;
+    if (i < count) c.Line(last, QPoint(x - 1, SpectrumY(v[i])), TracePen);
+    return EndPlot(z, invalidate);
 }
 
 void PanelDisplay::DrawInharmonicityRow(bool visible, const PanelState& s, bool invalidate) {

@@ -10,6 +10,7 @@
 #include <QPoint>
 
 #include "display/SessionTypes.h"
+#include "display/SignalLayout.h"
 #include "display/StaveLayout.h"
 
 namespace svt {
@@ -67,10 +68,13 @@ public:
 
 private:
     void DrawCells(const CellRow& row);
-    void ClearPlot();
+    // Clears the plot; false (after an empty zoom readout) when nothing is drawn.
+    bool BeginPlot(bool hasData, TuneMode mode);
+    int EndPlot(int zoom, bool invalidate);
 
     SkinPanel& panel_;
     Clef clef_ = Clef::Treble;
+    GridOffsets grid_;  // the harmonics grid's offsets, kept here so no drawing allocates
 };
 
 }  // namespace svt
