@@ -129,7 +129,8 @@ void TunerView::SetViewMode(ViewMode view) {
 }
 
 void TunerView::SetZoom(int zoom) {
-    if (zoom_ == zoom || RungOf(zoom) == 0 && zoom != 0) return;
+    const bool onLadder = zoom == 0 || RungOf(zoom) != 0;
+    if (zoom_ == zoom || !onLadder) return;
     zoom_ = zoom;
     (viewMode_ == ViewMode::Waveform ? zoomWaveform_ : zoomSpectrum_) = zoom;
     panel_.DrawZoomKnob(zoom_, true);
