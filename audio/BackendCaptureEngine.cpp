@@ -32,6 +32,7 @@ int32_t BackendCaptureEngine::Init(CaptureSink* sink, uint32_t framesPerBlock) {
     if (running_.load() != 0 || OnCaptureThread()) return kCaptureInitError;
     JoinCaptureThread();
 
+    ready_ = false;
     sink_ = sink;
     hook_ = sink ? sink->GetBlockHook() : nullptr;
     framesPerBlock_ = framesPerBlock;
@@ -50,6 +51,7 @@ int32_t BackendCaptureEngine::Init(CaptureSink* sink, uint32_t framesPerBlock) {
     if (int32_t r = CreateCaptureObjects(); r != 0) return r;
     format_ = CaptureFormat{};
     if (int32_t r = CreateCaptureBuffer(); r != 0) return r;
+    ready_ = true;
     return 0;
 }
 
@@ -90,6 +92,7 @@ int32_t BackendCaptureEngine::CreateCaptureBuffer() {
 }
 
 void BackendCaptureEngine::ReleaseCaptureObjects() {
+    ready_ = false;
     buffer_.reset();  // stops capture before the device goes
     device_.reset();
 }
@@ -100,7 +103,9 @@ int32_t BackendCaptureEngine::Start() {
     // A previous thread has been told to stop (or ended on a read failure);
     // wait for it so that two threads never drain the same buffer.
     JoinCaptureThread();
-    if (!buffer_ || buffer_->Start() < 0) return kCaptureStartError;
+    // Only a fully set-up buffer can run: one without notifications would
+    // never wake the thread.
+    if (!ready_ || buffer_->Start() < 0) return kCaptureStartError;
 
     running_.store(1);
     stopEvent_.Reset();

@@ -76,6 +76,7 @@ private:
     uint32_t blockSize_ = 0;
     CaptureSink* sink_ = nullptr;
     BlockHook hook_ = nullptr;
+    bool ready_ = false;  // Init succeeded and Close has not run since
 
     std::thread thread_;
     std::atomic<std::thread::id> captureThreadId_{};
