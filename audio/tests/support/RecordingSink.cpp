@@ -24,7 +24,8 @@ void RecordingSink::Hook(const int16_t* samples, uint32_t count) {
     {
         std::lock_guard lock(sink->mutex_);
         sink->calls_.push_back(count);
-        sink->samples_.insert(sink->samples_.end(), samples, samples + count);
+        sink->sampleCount_ += count;
+        if (sink->keepSamples) sink->samples_.insert(sink->samples_.end(), samples, samples + count);
     }
     sink->changed_.notify_all();
     if (sink->onBlock) sink->onBlock(samples, count);
@@ -72,6 +73,11 @@ std::vector<int32_t> RecordingSink::Errors() const {
     return errors_;
 }
 
+size_t RecordingSink::SampleCount() const {
+    std::lock_guard lock(mutex_);
+    return sampleCount_;
+}
+
 int RecordingSink::Starts() const {
     std::lock_guard lock(mutex_);
     return starts_;
@@ -91,12 +97,13 @@ void RecordingSink::Clear() {
     std::lock_guard lock(mutex_);
     calls_.clear();
     samples_.clear();
+    sampleCount_ = 0;
     errors_.clear();
 }
 
 bool RecordingSink::WaitForSamples(size_t count, Clock::duration timeout) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] { return samples_.size() >= count; });
+    return changed_.wait_for(lock, timeout, [&] { return sampleCount_ >= count; });
 }
 
 bool RecordingSink::WaitForError(int32_t code, Clock::duration timeout) {

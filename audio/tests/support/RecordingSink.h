@@ -27,10 +27,13 @@ public:
     std::function<void(const int16_t*, uint32_t)> onBlock;
     std::function<void(int32_t)> onError;
     std::function<void()> onStop;
+    // Keep every delivered sample (off for long runs: only counts are kept).
+    bool keepSamples = true;
 
     // Any thread.
     std::vector<uint32_t> Calls() const;      // sample count of every hook call
     std::vector<int16_t> Samples() const;     // every delivered sample, in order
+    size_t SampleCount() const;
     std::vector<int32_t> Errors() const;
     int Starts() const;
     int OwnerStops() const;    // OnStop calls on the thread that made the sink
@@ -50,6 +53,7 @@ private:
     std::condition_variable changed_;
     std::vector<uint32_t> calls_;
     std::vector<int16_t> samples_;
+    size_t sampleCount_ = 0;
     std::vector<int32_t> errors_;
     int starts_ = 0;
     int ownerStops_ = 0;
