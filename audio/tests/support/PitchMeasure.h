@@ -1,7 +1,8 @@
-// Measures the frequency of a clean periodic signal from its rising zero
-// crossings, interpolated between samples: precise to a few millihertz over
-// a second of a pure tone. Independent of the analysis engine, so capture
-// can be checked on its own.
+// Measures the frequency of a clean periodic signal from the median interval
+// between its rising zero crossings, interpolated between samples: precise
+// to a few hundredths of a hertz, and not thrown by an occasional phase jump
+// or noisy crossing. Independent of the analysis engine, so capture can be
+// checked on its own.
 #pragma once
 
 #include <cstdint>
