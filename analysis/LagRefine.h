@@ -1,0 +1,15 @@
+// Refines a fundamental estimate by the autocorrelation of the recent input.
+#pragma once
+
+namespace svt {
+
+inline constexpr int kRecentSamples = 8192;  // newest samples at 44100 Hz
+
+// Refines the fundamental f (in 11025 Hz bins) from the autocorrelation of the
+// 8192 newest samples at 44100 Hz over the lags of f +- 1.5 bins, and returns
+// it in bins. The result is quantised to whole-sample lags L (44100/L Hz).
+// Returns f unchanged when the lag window is too narrow to help, or when it
+// would not fit in the 8192 samples (very low f) or `recent` is missing.
+double LagRefine(double f, const double* recent);
+
+}  // namespace svt

@@ -1,0 +1,37 @@
+// Command line of svtuner-analyze.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/AnalysisTypes.h"
+
+namespace svt::analyze {
+
+enum class OutputFormat { Text, Json, Summary };
+
+struct AnalyzeOptions {
+    std::string file;
+    InstrumentMode mode = General;
+    double inharmonicity = 0.00025;
+    bool hasRange = false;
+    int lowestNote = 21;
+    int highestNote = 108;
+    double calibrationCents = 0.0;  // A4 shift for the note and cents columns
+    std::string noisePrintFile;     // empty: no noise reduction
+    OutputFormat format = OutputFormat::Text;
+};
+
+struct ParsedCommandLine {
+    bool ok = false;
+    bool help = false;
+    AnalyzeOptions options;
+    std::string error;  // one line, set when !ok
+};
+
+// Parses the arguments after the program name.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+const char* UsageText();
+
+}  // namespace svt::analyze
