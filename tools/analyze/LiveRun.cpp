@@ -24,8 +24,8 @@ volatile std::sig_atomic_t gStopRequested = 0;
 // other operations come from either thread.
 class LiveListener : public AnalysisListener {
   public:
-    LiveListener(ResultWriter* writer, int64_t wantedBlocks)
-        : writer_(writer), wanted_(wantedBlocks) {
+    LiveListener(ResultWriter* writer, std::ostream& out, int64_t wantedBlocks)
+        : writer_(writer), out_(out), wanted_(wantedBlocks) {
         current_ = this;
     }
     ~LiveListener() override {
@@ -67,6 +67,7 @@ class LiveListener : public AnalysisListener {
             std::lock_guard lock(self->mutex_);
             if (self->wanted_ > 0 && self->written_ >= self->wanted_) return;
             self->writer_->Block({result->blockCount - 1, result->frequency, result->level});
+            self->out_.flush();  // a live reading is wanted now, also through a pipe
             ++self->written_;
         }
         self->changed_.notify_all();
@@ -74,6 +75,7 @@ class LiveListener : public AnalysisListener {
 
     static std::atomic<LiveListener*> current_;
     ResultWriter* writer_;
+    std::ostream& out_;
     const int64_t wanted_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -157,7 +159,7 @@ int AnalyzeLive(const AnalyzeOptions& options, std::ostream& out, std::ostream& 
     std::signal(SIGTERM, OnSignal);
 
     ResultWriter writer(out, options.format, options.calibrationCents);
-    LiveListener listener(&writer, options.blocks);
+    LiveListener listener(&writer, out, options.blocks);
     int32_t code = 0;
     {
         auto analyzer = PitchAnalyzer::Create(&listener, MakeCaptureEngineFactory(backend));
