@@ -62,7 +62,7 @@ int32_t BackendCaptureEngine::CreateCaptureObjects() {
     nextReadOffset_ = 0;
     buffer_.reset();
     device_.reset();
-    if (backend_->OpenDevice(deviceId_, &device_) < 0 || !device_) {
+    if (!backend_ || backend_->OpenDevice(deviceId_, &device_) < 0 || !device_) {
         device_.reset();
         return kCaptureInitError;
     }

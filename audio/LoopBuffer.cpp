@@ -43,30 +43,28 @@ int32_t LoopBuffer::Lock(uint32_t offset, uint32_t bytes, CaptureRegion* first,
 int32_t LoopBuffer::Unlock(const CaptureRegion&, const CaptureRegion&) { return 0; }
 
 void LoopBuffer::Write(const int16_t* samples, uint32_t count) {
-    {
-        std::lock_guard lock(mutex_);
-        const size_t size = bytes_.size();
-        if (failed_ || size == 0) return;
-        const uint8_t* src = reinterpret_cast<const uint8_t*>(samples);
-        size_t remaining = size_t{count} * sizeof(int16_t);
-        // Only the newest buffer's worth can survive a lap.
-        if (remaining > size) {
-            src += remaining - size;
-            writeOffset_ = static_cast<uint32_t>((writeOffset_ + remaining - size) % size);
-            remaining = size;
-        }
-        const size_t start = writeOffset_;
-        const size_t written = remaining;
-        while (remaining > 0) {
-            const size_t n = std::min(remaining, size - writeOffset_);
-            std::memcpy(bytes_.data() + writeOffset_, src, n);
-            src += n;
-            remaining -= n;
-            writeOffset_ = static_cast<uint32_t>((writeOffset_ + n) % size);
-        }
-        for (const NotificationPosition& p : positions_) {
-            if ((p.offset + size - start) % size < written) p.event->Set();
-        }
+    std::lock_guard lock(mutex_);
+    const size_t size = bytes_.size();
+    if (failed_ || size == 0) return;
+    const uint8_t* src = reinterpret_cast<const uint8_t*>(samples);
+    size_t remaining = size_t{count} * sizeof(int16_t);
+    // Only the newest buffer's worth can survive a lap.
+    if (remaining > size) {
+        src += remaining - size;
+        writeOffset_ = static_cast<uint32_t>((writeOffset_ + remaining - size) % size);
+        remaining = size;
+    }
+    const size_t start = writeOffset_;
+    const size_t written = remaining;
+    while (remaining > 0) {
+        const size_t n = std::min(remaining, size - writeOffset_);
+        std::memcpy(bytes_.data() + writeOffset_, src, n);
+        src += n;
+        remaining -= n;
+        writeOffset_ = static_cast<uint32_t>((writeOffset_ + n) % size);
+    }
+    for (const NotificationPosition& p : positions_) {
+        if ((p.offset + size - start) % size < written) p.event->Set();
     }
 }
 

@@ -101,6 +101,25 @@ TEST(CaptureChoiceTest, EnvironmentPicksApiAndInput) {
     unsetenv("SVT_AUDIO_INPUT");
 }
 
+// The process's input is chosen once: the environment's choice on first use,
+// after which it stays.
+TEST(CaptureChoiceTest, DefaultFactoryUsesTheEnvironmentOnceForTheProcess) {
+    setenv("SVT_AUDIO_INPUT", "tone:330", 1);
+    const CaptureEngineFactory factory = DefaultCaptureEngineFactory();
+    unsetenv("SVT_AUDIO_INPUT");
+    std::unique_ptr<CaptureEngine> engine = factory();
+    ASSERT_NE(engine, nullptr);
+    test::RecordingSink sink;
+    ASSERT_EQ(engine->Init(&sink, 2048), 0);
+    EXPECT_EQ(static_cast<BackendCaptureEngine&>(*engine).DeviceId(), "tone:330");
+
+    CaptureChoice other;
+    other.kind = CaptureChoice::Kind::Tone;
+    other.toneHz = 500.0;
+    std::string error;
+    EXPECT_FALSE(SelectCaptureInput(MakeCaptureBackend(other, &error)));
+}
+
 TEST(SoundFileReaderTest, ConvertsRateAndChannelsAndSilencesNaN) {
     TempDir dir;
     const std::string path = dir.File("stereo48k.wav");
