@@ -58,13 +58,15 @@ class FftPlans {
                 plan = fftw_plan_guru_split_dft(1, &dim, 0, nullptr, buf[0], buf[1], buf[2], buf[3],
                                                 flags);
             } else {
-                // Correlation sizes vary with the pitch; estimate, so that a
-                // first use on the capture thread costs no measuring.
+                // The block spectra are measured like the split plans. The
+                // correlation sizes vary with the pitch: estimated, so that a
+                // first use on the capture thread costs no measuring, and
+                // aligned, as they run on the correlation's own buffers.
                 auto* c = reinterpret_cast<fftw_complex*>(buf[1]);
-                const unsigned effort = kind == kRealSpectrum ? FFTW_MEASURE : FFTW_ESTIMATE;
-                plan = kind == kRealBackward
-                           ? fftw_plan_dft_c2r_1d(n, c, buf[0], effort | FFTW_UNALIGNED)
-                           : fftw_plan_dft_r2c_1d(n, buf[0], c, effort | FFTW_UNALIGNED);
+                const unsigned flags =
+                    kind == kRealSpectrum ? FFTW_MEASURE | FFTW_UNALIGNED : FFTW_ESTIMATE;
+                plan = kind == kRealBackward ? fftw_plan_dft_c2r_1d(n, c, buf[0], flags)
+                                             : fftw_plan_dft_r2c_1d(n, buf[0], c, flags);
             }
         }
         for (double* b : buf) fftw_free(b);
@@ -231,24 +233,47 @@ bool CorrelateByDft(const double* a, int lengthA, const double* b, int lengthB, 
     if (!forward || !backward) return false;
     const int n = 1 << order;
     const int bins = n / 2 + 1;
-    thread_local std::vector<double> ra, rb, bufA, bufB;
-    ra.assign(n, 0.0);
-    rb.assign(n, 0.0);
-    bufA.resize(2 * static_cast<size_t>(bins));
-    bufB.resize(2 * static_cast<size_t>(bins));
-    auto* ca = reinterpret_cast<fftw_complex*>(bufA.data());
-    auto* cb = reinterpret_cast<fftw_complex*>(bufB.data());
-    std::copy(a, a + lengthA, ra.begin());
-    std::copy(b, b + lengthB, rb.begin());
-    fftw_execute_dft_r2c(forward, ra.data(), ca);
-    fftw_execute_dft_r2c(forward, rb.data(), cb);
+    // Four SIMD-aligned work arrays of the largest size used so far on this thread.
+    struct Buffers {
+        int size = 0;
+        double* real[2] = {nullptr, nullptr};
+        fftw_complex* spectrum[2] = {nullptr, nullptr};
+        ~Buffers() { Release(); }
+        void Release() {
+            for (int i = 0; i < 2; ++i) fftw_free(real[i]), fftw_free(spectrum[i]);
+            real[0] = real[1] = nullptr;
+            spectrum[0] = spectrum[1] = nullptr;
+            size = 0;
+        }
+        bool Reserve(int n) {
+            if (size >= n) return true;
+            Release();
+            for (int i = 0; i < 2; ++i) {
+                real[i] = fftw_alloc_real(static_cast<size_t>(n));
+                spectrum[i] = fftw_alloc_complex(static_cast<size_t>(n) / 2 + 1);
+                if (!real[i] || !spectrum[i]) return false;
+            }
+            size = n;
+            return true;
+        }
+    };
+    thread_local Buffers buffers;
+    if (!buffers.Reserve(n)) return false;
+    double* ra = buffers.real[0];
+    double* rb = buffers.real[1];
+    fftw_complex* ca = buffers.spectrum[0];
+    fftw_complex* cb = buffers.spectrum[1];
+    std::fill(std::copy(a, a + lengthA, ra), ra + n, 0.0);
+    std::fill(std::copy(b, b + lengthB, rb), rb + n, 0.0);
+    fftw_execute_dft_r2c(forward, ra, ca);
+    fftw_execute_dft_r2c(forward, rb, cb);
     for (int k = 0; k < bins; ++k) {
         const double re = ca[k][0] * cb[k][0] + ca[k][1] * cb[k][1];
         const double im = ca[k][0] * cb[k][1] - ca[k][1] * cb[k][0];
         ca[k][0] = re;
         ca[k][1] = im;
     }
-    fftw_execute_dft_c2r(backward, ca, ra.data());
+    fftw_execute_dft_c2r(backward, ca, ra);
     for (int i = 0; i <= highLag - lowLag; ++i) {
         const int lag = lowLag + i;
         dst[i] = ra[(lag % n + n) % n] / n;

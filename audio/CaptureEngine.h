@@ -36,6 +36,11 @@ enum CaptureError : int32_t {
     kCaptureCloseRunning = -14,   // Close while running
 };
 
+// Init, Start, Stop and Close are called on the owner's thread (Stop also
+// from the sink's callbacks on the capture thread). Close waits for the
+// capture thread to end before it releases anything the thread uses, so an
+// owner whose hook hands blocks to its own thread and waits there must call
+// Stop and release that wait before Close.
 class CaptureEngine {
 public:
     virtual ~CaptureEngine() = default;

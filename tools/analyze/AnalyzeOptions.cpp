@@ -32,8 +32,12 @@ bool ParseInt(const std::string& text, int* out) {
 
 const char* UsageText() {
     return "usage: svtuner-analyze [options] FILE\n"
+           "       svtuner-analyze --live [--device ID | --input FILE|tone:FREQ]\n"
+           "                       [--audio-api pulse|alsa|jack] [--blocks N] [options]\n"
+           "       svtuner-analyze --list-devices [--audio-api pulse|alsa|jack]\n"
            "Analyses a sound file block by block (2048 samples at 44100 Hz) and prints\n"
            "block, time (s), frequency (Hz, 0 for none), note, cents and level (dBFS).\n"
+           "With --live the blocks come from a capture input, until interrupted or N blocks.\n"
            "  --mode general|guitar|piano   instrument mode (default general)\n"
            "  --inharmonicity B             piano string inharmonicity, 0..0.0025\n"
            "  --range LOW HIGH              MIDI notes searched, 21..108\n"
@@ -41,7 +45,14 @@ const char* UsageText() {
            "  --noise-print NOISEFILE       subtract the noise of NOISEFILE's first ten blocks\n"
            "  --json                        one JSON object per block\n"
            "  --summary                     one line: pitched and total blocks, median pitch\n"
-           "  --help                        this text\n";
+           "  --live                        analyse live capture (default: the default input)\n"
+           "  --device ID                   capture from this device (see --list-devices)\n"
+           "  --input FILE|tone:FREQ        capture from a sound file or a tone, in real time\n"
+           "  --audio-api pulse|alsa|jack   sound system for capture devices (default pulse)\n"
+           "  --blocks N                    stop live analysis after N blocks\n"
+           "  --list-devices                print the capture devices, the default first\n"
+           "  --help                        this text\n"
+           "SVT_AUDIO_INPUT and SVT_AUDIO_API choose the live input when no option does.\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -97,6 +108,25 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!v || v->empty()) return fail("--noise-print needs a sound file");
             o.noisePrintFile = *v;
             i += 1;
+        } else if (a == "--live") {
+            o.live = true;
+        } else if (a == "--list-devices") {
+            o.listDevices = true;
+        } else if (a == "--device" || a == "--input" || a == "--audio-api") {
+            const std::string* v = value(1);
+            if (!v || v->empty()) return fail(a + " needs a value (see --help)");
+            std::string& slot = a == "--device" ? o.device : a == "--input" ? o.input : o.audioApi;
+            slot = *v;
+            i += 1;
+        } else if (a == "--blocks") {
+            const std::string* v = value(1);
+            char* end = nullptr;
+            errno = 0;
+            const long long n = v ? std::strtoll(v->c_str(), &end, 10) : 0;
+            if (!v || v->empty() || errno != 0 || *end != '\0' || n <= 0)
+                return fail("--blocks needs a positive number of blocks");
+            o.blocks = n;
+            i += 1;
         } else if (a == "--json" || a == "--summary") {
             const OutputFormat f = a == "--json" ? OutputFormat::Json : OutputFormat::Summary;
             if (o.format != OutputFormat::Text && o.format != f)
@@ -110,7 +140,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.file = a;
         }
     }
-    if (o.file.empty()) return fail("no sound file given (see --help)");
+    if (o.live || o.listDevices) {
+        if (!o.file.empty())
+            return fail("a sound file is analysed without --live; use --live --input FILE");
+        if (!o.device.empty() && !o.input.empty())
+            return fail("--device and --input cannot be combined");
+    } else {
+        if (!o.device.empty() || !o.input.empty() || !o.audioApi.empty() || o.blocks > 0)
+            return fail("--device, --input, --audio-api and --blocks need --live");
+        if (o.file.empty()) return fail("no sound file given (see --help)");
+    }
     r.ok = true;
     return r;
 }

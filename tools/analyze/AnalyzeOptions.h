@@ -1,6 +1,7 @@
 // Command line of svtuner-analyze.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct AnalyzeOptions {
     double calibrationCents = 0.0;  // A4 shift for the note and cents columns
     std::string noisePrintFile;     // empty: no noise reduction
     OutputFormat format = OutputFormat::Text;
+
+    // Live analysis of a capture input instead of a file.
+    bool live = false;
+    bool listDevices = false;
+    std::string device;    // --device: a capture device identifier
+    std::string input;     // --input: a sound file or tone:FREQ
+    std::string audioApi;  // --audio-api: pulse, alsa or jack (empty: environment or pulse)
+    int64_t blocks = 0;    // --blocks: stop after this many blocks (0: until interrupted)
 };
 
 struct ParsedCommandLine {

@@ -1,0 +1,144 @@
+// Runs the built svtuner-analyze --live on inputs that need no sound card (a
+// tone, a sound file played in real time) and on bad inputs: exit status 2,
+// the message on stderr.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+
+class LiveAnalyze : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("svt-live-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    ProgramRun Exec(const std::string& args) {
+        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+        const std::string cmd = std::string("cd '") + dir_.string() + "' && '" + SVT_ANALYZE_EXE +
+                                "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int raw = std::system(cmd.c_str());
+        ProgramRun r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::stringstream o, e;
+        o << std::ifstream(out).rdbuf();
+        e << std::ifstream(err).rdbuf();
+        r.out = o.str();
+        r.err = e.str();
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+struct Line {
+    double frequency;
+    std::string note;
+};
+
+// The block lines of the text output (the header skipped).
+std::vector<Line> BlockLines(const std::string& out) {
+    std::vector<Line> lines;
+    std::istringstream in(out);
+    std::string text;
+    while (std::getline(in, text)) {
+        if (text.empty() || text[0] == '#') continue;
+        std::istringstream fields(text);
+        std::string block, time, note;
+        double frequency = 0;
+        fields >> block >> time >> frequency >> note;
+        lines.push_back({frequency, note});
+    }
+    return lines;
+}
+
+TEST_F(LiveAnalyze, TonesAreAnalysedForTheRequestedNumberOfBlocks) {
+    struct Case {
+        const char* args;
+        double hz;
+        const char* note;
+    };
+    for (const Case& c : {Case{"--input tone:440", 440.0, "A4"},
+                          Case{"--input tone:82.41", 82.41, "E2"}}) {
+        SCOPED_TRACE(c.args);
+        const ProgramRun r = Exec(std::string("--live --blocks 12 ") + c.args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<Line> lines = BlockLines(r.out);
+        ASSERT_EQ(lines.size(), 12u) << r.out;
+        // The first block may still carry the detector's settling.
+        for (size_t i = 1; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].note, c.note);
+            EXPECT_NEAR(lines[i].frequency, c.hz, c.hz * 0.01);
+        }
+    }
+}
+
+TEST_F(LiveAnalyze, SoundFilesArePlayedInRealTime) {
+    const fs::path wav = dir_ / "g3.wav";
+    SF_INFO info{};
+    info.samplerate = 22050;  // converted to 44100 on the way in
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(wav.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    std::vector<short> samples(22050 / 4);  // a quarter second, looped
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<short>(12000 * std::sin(2 * std::numbers::pi * 196.0 * i / 22050));
+    }
+    sf_write_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(f);
+
+    const ProgramRun r = Exec("--live --blocks 10 --input g3.wav");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<Line> lines = BlockLines(r.out);
+    ASSERT_EQ(lines.size(), 10u);
+    int g3 = 0;
+    for (const Line& l : lines) g3 += l.note == "G3";
+    EXPECT_GE(g3, 7);  // the loop's seam may disturb a block or two
+}
+
+TEST_F(LiveAnalyze, BadInputsExitWithStatus2AndAMessage) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--live --device 'No such microphone' --blocks 3", "Cannot find sound input device"},
+        {"--live --audio-api alsa --device 'No such microphone'", "Cannot find sound input device"},
+        {"--live --input missing.wav", "missing.wav"},
+        {"--live --input tone:0", "tone:0"},
+        {"--live --audio-api oss", "oss"},
+        {"--live --blocks 0", "--blocks"},
+        {"--live --device a --input tone:440", "cannot be combined"},
+        {"--device a", "need --live"},
+        {"--live some.wav", "--live --input"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ProgramRun r = Exec(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(BlockLines(r.out).empty());
+    }
+}
+
+}  // namespace
