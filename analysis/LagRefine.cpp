@@ -49,20 +49,26 @@ double LagRefine(double f, const double* recent) {
     // (up to 20 cents near 1 kHz). A parabola through the correlation at the
     // best lag and its two neighbours places the peak between samples. Sums
     // that end within a period leave a ripple that pulls that peak aside by
-    // up to a cent, so the three sums are taken once more over a whole number
+    // up to a few cents at the lowest notes, so the three sums are taken once more over a whole number
     // of the periods just found, and the parabola placed again.
-    const int best = lagLo + index;
+    int best = lagLo + index;
     double lag = best;
     if (index > 0 && index + 1 < static_cast<int>(corr.size())) {
         lag += ParabolaVertex(corr[index - 1], corr[index], corr[index + 1]);
-        const int periods = static_cast<int>((kRecentSamples - best - 1) / lag);
-        const int span = static_cast<int>(std::lround(periods * lag));
-        if (periods >= 1 && span + best + 1 <= kRecentSamples) {
+        // The ripple can also move the best whole lag by one; the whole-period
+        // sums then peak beside it, and the search steps over to that side.
+        for (int step = 0; step < 3; ++step) {
+            const int periods = static_cast<int>((kRecentSamples - best - 2) / lag);
+            const int span = static_cast<int>(std::lround(periods * lag));
+            if (periods < 1 || best < 2 || span + best + 1 > kRecentSamples) break;
             double around[3];
             nspdCrossCorr(recent, span, recent, kRecentSamples, around, best - 1, best + 1);
             if (around[1] >= around[0] && around[1] >= around[2]) {
                 lag = best + ParabolaVertex(around[0], around[1], around[2]);
+                break;
             }
+            best += around[0] > around[2] ? -1 : 1;
+            lag = best;
         }
     }
     return 44100.0 / lag * kBinsPerHz;

@@ -80,8 +80,11 @@ TEST_P(Accuracy, EveryNoteWithinTolerance) {
 }
 
 // Measured limits of the detection algorithm:
-// - The lowest notes carry few periods in the 8192 samples the
-//   autocorrelation sees, so its peak moves with the phase by several cents.
+// - The lowest notes (below about 35 Hz) carry fewer than five periods in
+//   the 8192 samples the autocorrelation sees; its peak moves with the phase
+//   by a few cents.
+// - A piano fundamental between bins 35 and 200 is placed by the spline
+//   through its spectral peak alone, which is good to a few cents only.
 // - A piano string's stretched partials pull the autocorrelation of its low
 //   notes towards a shorter period (about 16 cents sharp at B = 0.00025).
 // - Left out: a pure sine at notes 40-41 (83-88 Hz) is read a twelfth low;
@@ -89,17 +92,17 @@ TEST_P(Accuracy, EveryNoteWithinTolerance) {
 //   note 100 none of its partials is in the spectrum; stretched partials with
 //   B = 0.0025 below note 72 are misread by the autocorrelation.
 const AccuracyRow kRows[] = {
-    {"GeneralSineLowest", Tone::Sine, General, 0.0, 21, 25, 13.0},
-    {"GeneralSineLow", Tone::Sine, General, 0.0, 26, 39, 5.0},
+    {"GeneralSineLowest", Tone::Sine, General, 0.0, 21, 25, 10.0},
+    {"GeneralSineLow", Tone::Sine, General, 0.0, 26, 39, 1.5},
     {"GeneralSineMiddle", Tone::Sine, General, 0.0, 42, 84, 3.0},
     {"GeneralSineHigh", Tone::Sine, General, 0.0, 85, 108, 2.5},
     {"GeneralSawtooth", Tone::Sawtooth, General, 0.0, 21, 108, 3.5},
     {"GeneralMissingFundamental", Tone::MissingFundamental, General, 0.0, 21, 84, 3.0},
     {"GeneralMissingFundamentalHigh", Tone::MissingFundamental, General, 0.0, 97, 100, 1.0},
-    {"GuitarPluckLowest", Tone::Pluck, Guitar, 0.0, 21, 26, 13.0},
+    {"GuitarPluckLowest", Tone::Pluck, Guitar, 0.0, 21, 26, 9.0},
     {"GuitarPluck", Tone::Pluck, Guitar, 0.0, 27, 84, 7.0},
     {"GuitarPluckHigh", Tone::Pluck, Guitar, 0.0, 85, 108, 2.0},
-    {"PianoHarmonicLow", Tone::String, Piano, 0.0, 21, 54, 3.0},
+    {"PianoHarmonicLow", Tone::String, Piano, 0.0, 21, 54, 0.5},
     {"PianoHarmonicMiddle", Tone::String, Piano, 0.0, 55, 84, 9.0},
     {"PianoHarmonicHigh", Tone::String, Piano, 0.0, 85, 108, 2.5},
     {"PianoStretchedLow", Tone::String, Piano, 0.00025, 21, 54, 19.0},
