@@ -111,9 +111,9 @@ bool ChooseInput(const AnalyzeOptions& options, CaptureChoice* choice, std::stri
 const char* AnalysisErrorText(int32_t code) {
     switch (code) {
         case -1:
-            return "Audio Initialization Error\nCheck that a sound system (PulseAudio, PipeWire, "
-                   "ALSA or JACK) is running. https://www.freedesktop.org/wiki/Software/PulseAudio/";
-        case -8: return "Failed to receive input signal from the sound system.\nTry Again.";
+            return "DirectSound Initialization Error\nCheck if DirectX is installed. "
+                   "https://www.freedesktop.org/wiki/Software/PulseAudio/";
+        case -8: return "Failed to receive input signal from DirectSound.\nTry Again.";
         case -9: return "Cannot find sound input device";
         case -10: return "Cannot open sound input device";
         case -12: return "Error in sound input process";

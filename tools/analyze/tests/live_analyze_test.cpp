@@ -131,6 +131,7 @@ TEST_F(LiveAnalyze, BadInputsExitWithStatus2AndAMessage) {
         {"--live --device a --input tone:440", "cannot be combined"},
         {"--device a", "need --live"},
         {"--live some.wav", "--live --input"},
+        {"--live --noise-print quiet.wav", "--noise-print"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
