@@ -91,10 +91,16 @@ public:
     // Redraws every moving part from the latest result and the session.
     void UpdateDisplay();
 
-    // AnalysisListener (see each for its thread).
+    // AnalysisListener.
+    // UI thread, when the analyzer is built.
     ResultHook GetResultHook() override;
+    // Capture thread as capture ends, or UI thread from Stop; the session
+    // change runs later on the UI thread.
     void OnAnalysisStopped() override;
+    // Capture thread, or UI thread from Stop; reads the prints at once and
+    // updates the capture lamp later on the UI thread.
     void OnNoisePrintCaptured(const double* print0, const double* print1) override;
+    // Any thread; the message box opens later on the UI thread.
     void OnAnalysisError(int32_t code) override;
 
     // Read-outs for the window, the commands and tests.
