@@ -228,6 +228,10 @@ void TunerView::SelectNote(int note) {
     const int old = currentNote_;
     currentNote_ = note;
     if (analyzer_) analyzer_->SetReferenceNote(note);
+    // The Manual search window follows the note here rather than only when
+    // the range bar is drawn: with the piano the lower row shows the
+    // inharmonicity arrows instead, and the window would stay behind.
+    if (Mode() == TuneMode::Manual) ApplyManualWindow();
     UpdateDisplay();
     if (Mode() == TuneMode::Sound && midiOut_) ChangeNote(*midiOut_, old, note);
 }

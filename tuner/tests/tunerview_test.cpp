@@ -163,6 +163,21 @@ TEST_F(TunerViewTest, SoundSendsTheToneAndFollowsCalibrationAndNotes) {
     EXPECT_EQ(midi_->closes, 1);
 }
 
+TEST_F(TunerViewTest, ManualWindowFollowsTheAssignedNoteForThePianoToo) {
+    auto view = MakeView();
+    view->SetInstrument(Piano);  // the lower row shows the arrows, not the range bar
+    view->OnTuneManual();        // window around A4: white keys 25..31
+    view->SelectNote(30);        // F#1, white key 5
+    EXPECT_EQ(view->NoteRangeLow(), 2);
+    EXPECT_EQ(view->NoteRangeHigh(), 8);
+    view->CommitNoteRange();
+    int32_t low = 0, high = 0;
+    view->Analyzer()->GetNoteRange(&low, &high);
+    EXPECT_EQ(low, 24);   // C1
+    EXPECT_EQ(high, 33);  // A1
+    view->OnTuneOff();
+}
+
 TEST_F(TunerViewTest, MidiThatCannotOpenEndsInOffWithAMessage) {
     auto view = MakeView();
     midi_->openResult = false;
