@@ -174,7 +174,7 @@ TEST_F(TunerViewTest, ManualWindowFollowsTheAssignedNoteForThePianoToo) {
     int32_t low = 0, high = 0;
     view->Analyzer()->GetNoteRange(&low, &high);
     EXPECT_EQ(low, 24);   // C1
-    EXPECT_EQ(high, 33);  // A1
+    EXPECT_EQ(high, 35);  // B1
     view->OnTuneOff();
 }
 
