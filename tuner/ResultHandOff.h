@@ -55,12 +55,6 @@ public:
         handled_ = posted_;
     }
 
-    // UI thread: the record of the call being handled, or null.
-    const Record* Pending() const {
-        std::lock_guard lock(mutex_);
-        return pending_;
-    }
-
 private:
     void HandleOnUi(uint64_t ticket) {
         const Record* record;
@@ -79,7 +73,7 @@ private:
 
     Poster post_;
     Handler handle_;
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::condition_variable done_;
     const Record* pending_ = nullptr;
     uint64_t posted_ = 0;

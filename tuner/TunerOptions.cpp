@@ -168,24 +168,33 @@ void TunerView::StepZoom(int direction, ZoomGesture gesture) {
 void TunerView::ToggleHarmonicsGrid() { harmonicsGrid_ = !harmonicsGrid_; }
 
 void TunerView::SetHalfNoteStyle(HalfNoteStyle style) {
+    const int s = static_cast<int>(style);
+    if (style == halfNoteStyle_ || s < 0 || s > 2) return;
     halfNoteStyle_ = style;
-    panel_.DrawHalfNoteKnob(static_cast<int>(style), true);
-    UpdateDisplay();
+    panel_.DrawHalfNoteKnob(s, true);
+    // While analysing, the next refresh shows the new names; redrawing now
+    // would feed the last result through the jump filter a second time.
+    if (!IsAnalysing(Mode())) UpdateDisplay();
 }
 
 void TunerView::SetSyllableStyle(int style) {
-    if (style < 0 || style > 7) return;
+    if (style == syllableStyle_ || style < 0 || style > 7) return;
     syllableStyle_ = style;
     panel_.ReloadSyllableGlyphs(style);
     UpdateDisplay();
 }
 
-void TunerView::SetDisplayEvery(int every) { displayEvery_ = std::clamp(every, 1, 3); }
+void TunerView::SetDisplayEvery(int every) {
+    if (every >= 1 && every <= 3) displayEvery_ = every;
+}
 
 void TunerView::SetClefBounds(int low, int high) {
-    clefBoundLow_ = std::clamp(low, 7, 39);
-    clefBoundHigh_ = std::clamp(high, clefBoundLow_, 39);
-    UpdateDisplay();
+    // The dialog's values are checked again: a bass bound outside A1..E6 or
+    // above the treble bound falls back to C4, and a treble bound below the
+    // bass bound or above E6 follows the bass bound.
+    clefBoundLow_ = (low < 7 || low > 39 || high < low) ? 23 : low;
+    clefBoundHigh_ = (high < clefBoundLow_ || high > 39) ? clefBoundLow_ : high;
+    display_.DrawStave(currentNote_, CurrentPanelState(), true);
 }
 
 }  // namespace svt

@@ -38,7 +38,7 @@ TunerView::TunerView(Parts parts)
       display_(panel_),
       engineFactory_(std::move(parts.engineFactory)),
       midiOut_(std::move(parts.midiOut)),
-      handOff_([this](std::function<void()> call) { host_.PostToUi(std::move(call)); },
+      handOff_([this](std::function<void()> call) { Post(std::move(call)); },
                [this](const AnalysisResult* r) { OnResultReady(r); }) {
     instrument_ = settings_.instrument;
     viewMode_ = settings_.viewMode == 1 ? ViewMode::Spectrum : ViewMode::Waveform;
@@ -55,8 +55,12 @@ TunerView::TunerView(Parts parts)
     calibration_ = settings_.calibration;
     inharmonicity_ = settings_.inharmonicity;
     harmonicsGrid_ = settings_.harmonicsGrid != 0;
+    // After a language switch the composite is the new background again:
+    // the widgets, the capture lamp (the background shows it off) and the
+    // moving parts are drawn anew.
     panel_.SetRedrawHandler([this] {
         DrawAllWidgets();
+        panel_.DrawCaptureLamp(noisePrintState_, false);
         UpdateDisplay();
     });
     gInstance.store(this);
@@ -224,6 +228,10 @@ void TunerView::SelectNote(int note) {
     const int old = currentNote_;
     currentNote_ = note;
     if (analyzer_) analyzer_->SetReferenceNote(note);
+    // The Manual search window follows the note here rather than only when
+    // the range bar is drawn: with the piano the lower row shows the
+    // inharmonicity arrows instead, and the window would stay behind.
+    if (Mode() == TuneMode::Manual) ApplyManualWindow();
     UpdateDisplay();
     if (Mode() == TuneMode::Sound && midiOut_) ChangeNote(*midiOut_, old, note);
 }
@@ -233,6 +241,14 @@ void TunerView::CommitNoteRange() {
 }
 
 // ---- Results from the capture thread -------------------------------------
+
+void TunerView::Post(std::function<void()> call) {
+    // Checked on the UI thread, where the view is also destroyed, so the
+    // check and the call cannot be overtaken by the destruction.
+    host_.PostToUi([alive = std::weak_ptr<void>(alive_), call = std::move(call)] {
+        if (!alive.expired()) call();
+    });
+}
 
 ResultHook TunerView::GetResultHook() { return &TunerView::OnAnalysisResult; }
 
@@ -259,7 +275,7 @@ void TunerView::OnAnalysisStopped() {
     // Capture may end on its own (a read failure) or because the user asked
     // for a stop; only the first takes the session to Off. A late notice of
     // a requested stop finds the analyzer running again or the mode changed.
-    host_.PostToUi([this] {
+    Post([this] {
         if (IsAnalysing(Mode()) && (!analyzer_ || !analyzer_->IsRunning())) OnTuneOff();
     });
 }
@@ -270,7 +286,7 @@ void TunerView::OnNoisePrintCaptured(const double* print0, const double* print1)
         any = std::any_of(print0, print0 + 2048, [](double v) { return v != 0.0; }) ||
               (print1 != nullptr && std::any_of(print1, print1 + 2048, [](double v) { return v != 0.0; }));
     }
-    host_.PostToUi([this, any] {
+    Post([this, any] {
         noisePrintState_ = any ? NoisePrintCaptured : NoisePrintNone;
         panel_.DrawCaptureLamp(noisePrintState_, !IsAnalysing(Mode()));
     });
@@ -278,7 +294,7 @@ void TunerView::OnNoisePrintCaptured(const double* print0, const double* print1)
 
 void TunerView::OnAnalysisError(int32_t code) {
     if (code > -1 || code < -19) return;
-    host_.PostToUi([this, code] {
+    Post([this, code] {
         host_.ShowError(ResourceModule::Instance().String(61204 - code), Text(kErrorCaptionText, "ERROR"));
     });
 }

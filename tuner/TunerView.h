@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "analysis/PitchAnalyzer.h"
@@ -79,18 +80,27 @@ public:
     void SetZoom(int zoom);
     void StepZoom(int direction, ZoomGesture gesture);
     void ToggleHarmonicsGrid();
+    // The style in use, or a value outside the table, changes nothing.
     void SetHalfNoteStyle(HalfNoteStyle style);
     void SetSyllableStyle(int style);
+    // 1..3; any other value keeps the processing load in use.
     void SetDisplayEvery(int every);
+    // The clef dialog's white keys, checked again; redraws the stave.
     void SetClefBounds(int low, int high);
 
     // Redraws every moving part from the latest result and the session.
     void UpdateDisplay();
 
-    // AnalysisListener (see each for its thread).
+    // AnalysisListener.
+    // UI thread, when the analyzer is built.
     ResultHook GetResultHook() override;
+    // Capture thread as capture ends, or UI thread from Stop; the session
+    // change runs later on the UI thread.
     void OnAnalysisStopped() override;
+    // Capture thread, or UI thread from Stop; reads the prints at once and
+    // updates the capture lamp later on the UI thread.
     void OnNoisePrintCaptured(const double* print0, const double* print1) override;
+    // Any thread; the message box opens later on the UI thread.
     void OnAnalysisError(int32_t code) override;
 
     // Read-outs for the window, the commands and tests.
@@ -107,6 +117,11 @@ public:
     int NoisePrintState() const { return noisePrintState_; }
     int NoteRangeLow() const { return noteRangeLow_; }
     int NoteRangeHigh() const { return noteRangeHigh_; }
+    HalfNoteStyle HalfNotes() const { return halfNoteStyle_; }
+    int SyllableStyle() const { return syllableStyle_; }
+    int DisplayEvery() const { return displayEvery_; }
+    int ClefBoundLow() const { return clefBoundLow_; }
+    int ClefBoundHigh() const { return clefBoundHigh_; }
     const TunerSettings& Settings() const { return settings_; }
     PitchAnalyzer* Analyzer() { return analyzer_.get(); }
     SkinPanel& Panel() { return panel_; }
@@ -127,6 +142,9 @@ private:
     };
 
     static void OnAnalysisResult(AnalysisResult* result);  // capture thread
+    // Queues `call` on the UI thread; it is skipped if this view is gone by
+    // the time it runs. Any thread.
+    void Post(std::function<void()> call);
     void OnResultReady(const AnalysisResult* result);
     bool StartAnalyzer(bool manual);
     void StopAnalyzer();
@@ -141,6 +159,9 @@ private:
     int ZoomStepFromAutomatic(int direction, ZoomGesture gesture) const;
 
     TunerHost& host_;
+    // Lives as long as the view; a queued call holds it weakly. Destroying
+    // the analyzer queues stop notices that may run after the view is gone.
+    std::shared_ptr<void> alive_ = std::make_shared<int>(0);
     ProfileStore& store_;
     TunerSettings settings_;  // the stored options; its note range is always the user's
     SkinPanel panel_;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include "display/ResourceSkinImages.h"
 #include "tuner/ReferenceTone.h"
@@ -162,6 +163,21 @@ TEST_F(TunerViewTest, SoundSendsTheToneAndFollowsCalibrationAndNotes) {
     EXPECT_EQ(midi_->closes, 1);
 }
 
+TEST_F(TunerViewTest, ManualWindowFollowsTheAssignedNoteForThePianoToo) {
+    auto view = MakeView();
+    view->SetInstrument(Piano);  // the lower row shows the arrows, not the range bar
+    view->OnTuneManual();        // window around A4: white keys 25..31
+    view->SelectNote(30);        // F#1, white key 5
+    EXPECT_EQ(view->NoteRangeLow(), 2);
+    EXPECT_EQ(view->NoteRangeHigh(), 8);
+    view->CommitNoteRange();
+    int32_t low = 0, high = 0;
+    view->Analyzer()->GetNoteRange(&low, &high);
+    EXPECT_EQ(low, 24);   // C1
+    EXPECT_EQ(high, 35);  // B1
+    view->OnTuneOff();
+}
+
 TEST_F(TunerViewTest, MidiThatCannotOpenEndsInOffWithAMessage) {
     auto view = MakeView();
     midi_->openResult = false;
@@ -246,6 +262,80 @@ TEST_F(TunerViewTest, ZoomStepsFollowTheLadder) {
     view->StepZoom(+1, ZoomGesture::Command);  // before the first result: nothing
     EXPECT_EQ(view->Zoom(), 0);
     view->OnTuneOff();
+}
+
+TEST_F(TunerViewTest, CallsQueuedForAViewThatIsGoneDoNothing) {
+    auto view = MakeView();
+    view->OnTuneChromatic();
+    ASSERT_TRUE(ShowBlocks(*view, 2));
+    view->OnCaptureNoisePrint();
+    // Destroying the view stops the analyzer, whose notices (and possibly a
+    // result hand-off) are then queued for a view that no longer exists.
+    view.reset();
+    EXPECT_GT(host_.RunPending(), 0);
+    EXPECT_TRUE(host_.errors.isEmpty());
+}
+
+TEST_F(TunerViewTest, LanguageReloadRedrawsTheCaptureLamp) {
+    auto view = MakeView();
+    const std::vector<double> print(2048, 0.25);
+    view->OnNoisePrintCaptured(print.data(), print.data());
+    host_.RunPending();
+    ASSERT_EQ(view->NoisePrintState(), 2);
+    view->Panel().ReloadSkinText();
+    const QRect lamp(603, 80, 59, 11);
+    EXPECT_EQ(view->Panel().Composite().Image().copy(lamp),
+              view->Panel().Image(578).copy(0, 0, 59, 11));
+}
+
+TEST_F(TunerViewTest, StyleCommandsFollowTheirRules) {
+    auto view = MakeView();
+    // The style in use, or one outside its table: nothing changes or redraws.
+    int before = host_.invalidations;
+    view->SetHalfNoteStyle(HalfNoteStyle::Auto);
+    view->SetHalfNoteStyle(static_cast<HalfNoteStyle>(3));
+    view->SetSyllableStyle(0);
+    view->SetSyllableStyle(8);
+    EXPECT_EQ(host_.invalidations, before);
+    EXPECT_EQ(view->HalfNotes(), HalfNoteStyle::Auto);
+    EXPECT_EQ(view->SyllableStyle(), 0);
+    // In Off the note panel shows the new style at once.
+    view->SetHalfNoteStyle(HalfNoteStyle::FlatAlways);
+    EXPECT_GT(host_.invalidations, before + 1);
+    // While analysing only the knob is redrawn; the next refresh shows it.
+    view->OnTuneChromatic();
+    ASSERT_TRUE(ShowBlocks(*view, 2));
+    before = host_.invalidations;
+    view->SetHalfNoteStyle(HalfNoteStyle::SharpAlways);
+    EXPECT_EQ(host_.invalidations, before + 1);
+    EXPECT_EQ(view->HalfNotes(), HalfNoteStyle::SharpAlways);
+    view->OnTuneOff();
+    // A processing load outside 1..3 keeps the one in use.
+    view->SetDisplayEvery(2);
+    view->SetDisplayEvery(7);
+    view->SetDisplayEvery(0);
+    EXPECT_EQ(view->DisplayEvery(), 2);
+}
+
+TEST_F(TunerViewTest, ClefBoundsFromTheDialogAreCheckedAgain) {
+    struct Case {
+        int low, high, wantLow, wantHigh;
+    };
+    const Case cases[] = {
+        {16, 20, 16, 20},  // accepted as they are
+        {7, 39, 7, 39},
+        {5, 30, 23, 30},   // a bass bound below A1 falls back to C4
+        {30, 20, 23, 23},  // crossed bounds: both at C4
+        {20, 10, 23, 23},
+        {10, 45, 10, 10},  // a treble bound above E6 follows the bass bound
+        {45, 45, 23, 23},  // a bass bound above E6 falls back to C4 as well
+    };
+    auto view = MakeView();
+    for (const Case& c : cases) {
+        view->SetClefBounds(c.low, c.high);
+        EXPECT_EQ(view->ClefBoundLow(), c.wantLow) << c.low << "," << c.high;
+        EXPECT_EQ(view->ClefBoundHigh(), c.wantHigh) << c.low << "," << c.high;
+    }
 }
 
 }  // namespace
