@@ -18,6 +18,6 @@ if [[ "${SVT_SKIP_SANITIZERS:-0}" != 1 ]]; then
   ctest --preset asan -j"$JOBS" -L 'unit|stress'
 
   cmake --preset tsan >/dev/null
-  cmake --build --preset tsan -j"$JOBS"
+  cmake --build --preset tsan -j"$JOBS" --target stress_tests
   ctest --preset tsan -j"$JOBS" -L 'stress'
 fi
