@@ -75,7 +75,6 @@ TunerView::~TunerView() {
 
 void TunerView::OnCreate() {
     if (engineFactory_) analyzer_ = PitchAnalyzer::Create(this, engineFactory_);
-    created_ = true;
     DrawAllWidgets();
     UpdateDisplay();
     host_.UpdateCaption();
@@ -103,7 +102,6 @@ void TunerView::OnDestroy() {
     settings_.Save(store_);
     handOff_.Cancel();
     if (analyzer_) analyzer_->Stop();
-    created_ = false;
 }
 
 // ---- Mode changes -------------------------------------------------------

@@ -196,7 +196,6 @@ private:
     bool noiseReduction_ = false;
     bool harmonicsGrid_ = true;
     int noisePrintState_ = NoisePrintNone;
-    bool created_ = false;
 };
 
 }  // namespace svt
