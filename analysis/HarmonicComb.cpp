@@ -125,7 +125,16 @@ bool HarmonicPresent(int k, int m, double p, double strongest, double mean, cons
     if (!top.Found()) return false;
     const int j = static_cast<int>(top.index);
     if (!PeakStandsOut(s, n, j, pos / 2.0)) return false;
-    if (j < lo || j > hi) return top.value >= 5.0;  // maximum on the widened edge
+    if (j < lo || j > hi) {
+        // A maximum on the widened edge counts only as a peak of its own:
+        // where the spectrum keeps rising beyond the window it is the flank
+        // of a larger peak outside (the candidate's own, for the lowest
+        // probes), which would otherwise pass for a harmonic and make a
+        // plain tone read an octave or a twelfth low.
+        const int outer = j < lo ? j - 1 : j + 1;
+        if (outer >= 0 && outer < n && s[outer] > top.value) return false;
+        return top.value >= 5.0;
+    }
 
     double threshold = std::min(mean + 2.0, 0.5 * strongest);
     double localMean = -INFINITY;

@@ -87,14 +87,13 @@ TEST_P(Accuracy, EveryNoteWithinTolerance) {
 //   through its spectral peak alone, which is good to a few cents only.
 // - A piano string's stretched partials pull the autocorrelation of its low
 //   notes towards a shorter period (about 16 cents sharp at B = 0.00025).
-// - Left out: a pure sine at notes 40-41 (83-88 Hz) is read a twelfth low;
-//   a missing fundamental above note 84 is read an octave high, and above
+// - Left out: a missing fundamental above note 84 is read an octave high, and above
 //   note 100 none of its partials is in the spectrum; stretched partials with
 //   B = 0.0025 below note 72 are misread by the autocorrelation.
 const AccuracyRow kRows[] = {
     {"GeneralSineLowest", Tone::Sine, General, 0.0, 21, 25, 10.0},
     {"GeneralSineLow", Tone::Sine, General, 0.0, 26, 39, 1.5},
-    {"GeneralSineMiddle", Tone::Sine, General, 0.0, 42, 84, 3.0},
+    {"GeneralSineMiddle", Tone::Sine, General, 0.0, 40, 84, 3.0},
     {"GeneralSineHigh", Tone::Sine, General, 0.0, 85, 108, 2.5},
     {"GeneralSawtooth", Tone::Sawtooth, General, 0.0, 21, 108, 3.5},
     {"GeneralMissingFundamental", Tone::MissingFundamental, General, 0.0, 21, 84, 3.0},

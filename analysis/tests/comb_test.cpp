@@ -129,6 +129,20 @@ TEST(HarmonicPresent, NeedsAPeakThatStandsOutBelowBin1020) {
     EXPECT_FALSE(HarmonicPresent(1, 0, 400.0, 20.0, 0.1, top.data(), kN));   // no divisor
 }
 
+TEST(HarmonicPresent, TheFlankOfALargerPeakIsNoHarmonic) {
+    // A lone, broad line at bin 15 (an E2 sine): the windows of probes 2 and
+    // 4 of divisor 3 end on its flanks, where the maximum sits on the widened
+    // edge but the spectrum keeps rising beyond it.
+    std::vector<double> s = Flat();
+    AddPeak(s, 15.3, 14.0, 2.5);
+    EXPECT_FALSE(HarmonicPresent(2, 3, 15.3, 14.0, 0.3, s.data(), kN));
+    EXPECT_FALSE(HarmonicPresent(4, 3, 15.3, 14.0, 0.3, s.data(), kN));
+    // A peak of its own on that widened edge (bin 24) still counts.
+    std::vector<double> own = Flat();
+    AddPeak(own, 24.0, 9.0, 1.0);
+    EXPECT_TRUE(HarmonicPresent(4, 3, 15.3, 14.0, 0.3, own.data(), kN));
+}
+
 TEST(SubharmonicTest, FollowsTheRulesOfEachMode) {
     DetectorConfig general{General, 5.0, 824.0, 0.0};
     DetectorConfig guitar = general, piano = general;
