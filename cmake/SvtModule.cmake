@@ -14,7 +14,13 @@ function(svt_add_test)
   if("stress" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY SVT_STRESS_TARGETS ${T_NAME})
   endif()
+  # End-to-end tests run real audio servers in real time: each runs alone,
+  # so a loaded machine never starves a server into missing its deadlines.
+  set(serial FALSE)
+  if("e2e" IN_LIST T_LABELS)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${T_NAME}
-    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -110,9 +110,12 @@ bool TunerView::StartAnalyzer(bool manual) {
     shown_.valid = false;
     if (!analyzer_ && engineFactory_) analyzer_ = PitchAnalyzer::Create(this, engineFactory_);
     if (!analyzer_) return false;
-    handOff_.Resume();
+    // Starting joins the capture thread of the previous run, which may still
+    // be finishing a block: results are accepted again only afterwards, so
+    // that thread can never wait here for a UI thread that waits for it.
     analyzer_->Start(manual ? 1 : 0, currentNote_, instrument_, inharmonicity_, noiseReduction_,
                      nullptr, nullptr, MidiOfWhiteKey(noteRangeLow_), MidiOfWhiteKey(noteRangeHigh_));
+    handOff_.Resume();
     return true;
 }
 

@@ -10,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <random>
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -48,10 +51,17 @@ protected:
     }
 
     // Feeds the FIFO source in real time (the pipe's capacity paces it) with
-    // a tone plus a little noise, like a quiet recording.
+    // a tone plus a little noise, like a quiet recording. The pipe is opened
+    // and written without blocking, so the feeder always sees `feeding` go
+    // false, even when the server has stopped reading or never opened it.
     void FeedFifo(double hz) {
         feeder = std::thread([this, hz] {
-            const int fd = open(server.PathFor("fifo").c_str(), O_WRONLY);
+            const std::string path = server.PathFor("fifo");
+            int fd = -1;
+            while (feeding && fd < 0) {
+                fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
             if (fd < 0) return;
             std::mt19937 random(7);
             std::normal_distribution<double> noise(0.0, 150.0);
@@ -63,7 +73,18 @@ protected:
                     s = static_cast<int16_t>(std::lround(
                         12000.0 * std::sin(2 * std::numbers::pi * hz * t) + noise(random)));
                 }
-                if (write(fd, chunk.data(), chunk.size() * 2) < 0) break;
+                const char* bytes = reinterpret_cast<const char*>(chunk.data());
+                size_t done = 0;
+                while (feeding && done < chunk.size() * 2) {
+                    pollfd ready{fd, POLLOUT, 0};
+                    if (poll(&ready, 1, 50) <= 0) continue;  // re-check `feeding`
+                    const ssize_t w = write(fd, bytes + done, chunk.size() * 2 - done);
+                    if (w < 0 && errno != EAGAIN) {
+                        close(fd);
+                        return;
+                    }
+                    if (w > 0) done += static_cast<size_t>(w);
+                }
             }
             close(fd);
         });

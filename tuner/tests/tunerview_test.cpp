@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
+#include <thread>
+#include <cstdlib>
+#include <cstdio>
+#include <atomic>
 #include <vector>
 
 #include "display/ResourceSkinImages.h"
@@ -209,6 +213,36 @@ TEST_F(TunerViewTest, ALateStopNoticeNeverUndoesTheModeChosenSince) {
     host_.RunUntil([] { return false; }, 100);
     EXPECT_EQ(view->Mode(), TuneMode::Chromatic);
     view->OnTuneOff();
+}
+
+TEST_F(TunerViewTest, RestartWhileTheOldCaptureThreadFinishesABlock) {
+    // Off then Chromatic while the stopped run's thread is still producing a
+    // block: starting joins that thread, and its last result must not wait
+    // for this (the UI) thread. A watchdog turns a deadlock into a failure.
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 200 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!finished) {
+            std::fprintf(stderr, "deadlock: the restart never returned\n");
+            std::_Exit(1);
+        }
+    });
+    auto view = MakeView();
+    view->OnTuneChromatic();
+    ASSERT_TRUE(ShowBlocks(*view, 1));
+    tone_.blockDelayMs = 60;
+    for (int i = 0; i < 5; ++i) {
+        host_.RunPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        view->OnTuneOff();
+        view->OnTuneChromatic();  // joins the old thread mid-block
+    }
+    EXPECT_EQ(view->Mode(), TuneMode::Chromatic);
+    tone_.blockDelayMs = 0;
+    EXPECT_TRUE(ShowBlocks(*view, 2));
+    view->OnTuneOff();
+    finished = true;
+    watchdog.join();
 }
 
 TEST_F(TunerViewTest, NoAnalyzerMeansChromaticEndsInOff) {

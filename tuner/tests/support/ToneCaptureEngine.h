@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -21,6 +22,8 @@ public:
         std::atomic<double> frequency{440.0};
         std::atomic<bool> failNextRead{false};
         std::atomic<int> starts{0};
+        // Time each block takes to arrive, so a stop can catch the thread mid-block.
+        std::atomic<int> blockDelayMs{0};
     };
     explicit ToneCaptureEngine(Control& control) : control_(control) {}
     ~ToneCaptureEngine() override {
@@ -69,6 +72,9 @@ private:
             const double f = control_.frequency.load();
             for (uint32_t i = 0; i < frames_; ++i, ++n_) {
                 block[i] = static_cast<int16_t>(12000.0 * std::sin(2 * M_PI * f * n_ / 44100.0));
+            }
+            if (const int ms = control_.blockDelayMs.load(); ms > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             }
             if (hook_) hook_(block.data(), frames_);
             std::this_thread::yield();
