@@ -40,7 +40,10 @@ double LagRefine(double f, const double* recent) {
     // samples (i + lag < 8192). Cutting the second operand at `length` as
     // well would taper the sums with the lag and pull the maximum towards
     // shorter lags (10 to 20 cents sharp at the lowest notes).
-    std::vector<double> corr(static_cast<size_t>(lagHi - lagLo + 1));
+    // Kept per thread and only ever grown, so the per-block path does not
+    // allocate once the longest lag window has been seen.
+    thread_local std::vector<double> corr;
+    corr.resize(static_cast<size_t>(lagHi - lagLo + 1));
     nspdCrossCorr(recent, length, recent, kRecentSamples, corr.data(), lagLo, lagHi);
     int index = 0;
     const double top = nspdMaxExt(corr.data(), static_cast<int>(corr.size()), &index);
