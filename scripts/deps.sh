@@ -16,6 +16,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools
   fonts-dejavu-core fonts-nanum fonts-vlgothic
   xvfb xauth imagemagick xdotool
+  # installing and packaging: desktop and AppStream checks, .deb building, help opening
+  desktop-file-utils appstream dpkg-dev file xdg-utils
 )
 
 missing=()
