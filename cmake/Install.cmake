@@ -68,8 +68,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://sonvale.example/tuner/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the libraries do not bring: the reference tone's soundfont.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont | fluid-soundfont-gm")
+# Beyond what the linked libraries bring: what dxlauncher checks for, the
+# synthesizer (opened at run time), the platform plugin and the soundfont.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfluidsynth3, libqt6gui6, timgm6mb-soundfont | fluid-soundfont-gm")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, libasound2-plugins, xdg-utils, pavucontrol")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 set(SVT_INSTALLED_PRIVATE_DIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${SVT_PRIVATE_DIR})
@@ -80,4 +81,14 @@ foreach(script postinst postrm)
 endforeach()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/postinst ${CMAKE_BINARY_DIR}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# Installs into a temporary prefix, checks and runs what it installed,
+# uninstalls from the manifest and builds the package.
+if(SVT_BUILD_TESTS AND TARGET dxlauncher)
+  add_test(NAME install_tree
+           COMMAND bash ${CMAKE_SOURCE_DIR}/setup/tests/install_test.sh ${CMAKE_BINARY_DIR}
+                   $<IF:$<TARGET_EXISTS:svtuner>,yes,no>)
+  set_tests_properties(install_tree PROPERTIES LABELS e2e TIMEOUT 180 RUN_SERIAL TRUE)
+endif()
