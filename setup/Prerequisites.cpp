@@ -143,7 +143,7 @@ std::string RequirementText(const std::vector<Prerequisite>& missing, Language l
         packages += " " + DebianPackages(p);
     }
     text += ko ? "\n데비안에서는 다음 명령으로 설치한 뒤 다시 실행하십시오:\n"
-               : "\nOn Debian, install it with the command below and execute again:\n";
+               : "\nOn Debian, install what is missing with this command, then execute again:\n";
     text += "    sudo apt install" + packages + "\n";
     if (!helpPage.empty()) text += (ko ? "\n도움말: " : "\nHelp: ") + helpPage + "\n";
     return text;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "setup/HelpPage.h"
 #include "setup/Launcher.h"
 
 namespace svt::setup {
@@ -79,6 +80,32 @@ TEST(RunLauncher, HeadlessPrintsTheSameTextAndOpensNothing) {
             std::string::npos)
             << host.shown;
     }
+}
+
+TEST(FindHelpPage, FindsThePageInTheBuildAndTheInstallLayouts) {
+    const fs::path root = fs::temp_directory_path() / ("svt_help_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    struct Row {
+        const char* programDir;
+        const char* page;  // where the page lies, or nullptr for nowhere
+    };
+    const Row rows[] = {
+        {"build/setup", "build/help/prerequisites.html"},          // build tree
+        {"usr/bin", "usr/share/svtuner/help/prerequisites.html"},  // install tree
+        {"portable", "portable/help/prerequisites.html"},          // beside the program
+        {"lonely/bin", nullptr},
+    };
+    for (const Row& row : rows) {
+        fs::create_directories(root / row.programDir);
+        if (row.page != nullptr) {
+            fs::create_directories((root / row.page).parent_path());
+            std::ofstream(root / row.page) << "<html></html>";
+        }
+        const std::string found =
+            FindHelpPageFrom((root / row.programDir).string(), "prerequisites.html");
+        EXPECT_EQ(found, row.page != nullptr ? (root / row.page).string() : "") << row.programDir;
+    }
+    fs::remove_all(root);
 }
 
 #ifdef SVT_DXLAUNCHER
