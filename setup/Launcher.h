@@ -23,7 +23,7 @@ class LauncherHost {
     // The message box with the stop icon; false when there is no display.
     virtual bool ShowRequirement(const std::string& caption, const std::string& text) = 0;
     virtual void PrintError(const std::string& text) = 0;
-    // Opens a page with the desktop's handler, replacing the process.
+    // Opens a page with the desktop's handler; the launcher then ends.
     virtual void OpenPage(const std::string& url) = 0;
 };
 

@@ -1,5 +1,6 @@
 // dxlauncher PROGRAM: starts PROGRAM when the machine has what the tuner
 // needs; otherwise says what is missing and opens the prerequisites page.
+#include <spawn.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -38,6 +39,9 @@ class ProcessHost final : public LauncherHost {
         QApplication app(argc_, argv_);
         QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
                         QString::fromStdString(text), QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        // Wide enough that the paths and the install command stay on one line.
+        box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: 36em; }"));
         box.exec();
         return true;
     }
@@ -45,10 +49,11 @@ class ProcessHost final : public LauncherHost {
     void PrintError(const std::string& text) override { std::fputs(text.c_str(), stderr); }
 
     void OpenPage(const std::string& url) override {
-        // The desktop's handler for the page, without a shell; the URL is
-        // our own file path.
+        // The desktop's handler for the page, started without a shell and
+        // not waited for; the URL is our own file path.
         char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
-        ::execvp("xdg-open", argv);
+        pid_t child = 0;
+        ::posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ);
     }
 
   private:
