@@ -58,6 +58,25 @@ status=$?
 set -e
 [[ $status == 2 ]] && grep -q '^svtuner-analyze: no sound file given' "$work/err" || fail "dxlauncher did not start svtuner-analyze"
 
+# With the soundfont hidden (in a mount namespace of its own, where the
+# machine allows one), the installed launcher explains instead of starting,
+# naming the installed help page.
+if unshare -m --propagation private true 2>/dev/null; then
+  sf=$(readlink -f /usr/share/sounds/sf2/default-GM.sf2)
+  : >"$work/empty.sf2"
+  set +e
+  unshare -m --propagation private sh -c 'mount --bind "$1" "$2" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$3" svtuner' \
+    sh "$work/empty.sf2" "$sf" "$prefix/bin/dxlauncher" >"$work/out" 2>"$work/err"
+  status=$?
+  set -e
+  [[ $status == 0 && ! -s $work/out ]] || fail "dxlauncher without a soundfont: status $status"
+  grep -q '^System Requirement: ' "$work/err" && grep -q 'sudo apt install timgm6mb-soundfont' "$work/err" \
+    && grep -q "file://$prefix/share/svtuner/help/prerequisites.html" "$work/err" \
+    || fail "dxlauncher without a soundfont said: $(cat "$work/err")"
+else
+  echo "note: no mount namespace here; the launcher's message is checked by the unit tests only"
+fi
+
 # Uninstall from the manifest: nothing may be left but empty folders.
 xargs -d '\n' rm -f <"$build/install_manifest.txt"
 find "$prefix" -depth -type d -empty -delete
