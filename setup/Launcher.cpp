@@ -15,11 +15,11 @@ int RunLauncher(const LaunchRequest& request, LauncherHost& host) {
     std::vector<Prerequisite> missing = request.missing;
     if (missing.empty()) missing.push_back(PrerequisiteForVersion(request.version));
     const std::string text = RequirementText(missing, request.language, request.helpPage);
-    if (!host.ShowRequirement(kRequirementCaption, text)) {
-        host.PrintError(std::string(kRequirementCaption) + ": " + text);
-        return 0;
-    }
-    if (!request.helpPage.empty()) host.OpenPage(request.helpPage);
+    // Printed first in every case: a display that cannot be opened must not
+    // swallow the message.
+    host.PrintError(std::string(kRequirementCaption) + ": " + text);
+    if (host.ShowRequirement(kRequirementCaption, text) && !request.helpPage.empty())
+        host.OpenPage(request.helpPage);
     return 0;
 }
 

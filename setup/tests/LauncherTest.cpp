@@ -44,7 +44,7 @@ TEST(RunLauncher, At2048StartsTheProgramAndNothingElse) {
     EXPECT_EQ(host.calls, std::vector<std::string>{"exec svtuner"});
 }
 
-TEST(RunLauncher, BelowItShowsWhatIsMissingThenOpensTheHelpPage) {
+TEST(RunLauncher, BelowItPrintsAndShowsWhatIsMissingThenOpensTheHelpPage) {
     RecordingHost host(true);
     LaunchRequest request;
     request.program = "svtuner";
@@ -52,9 +52,10 @@ TEST(RunLauncher, BelowItShowsWhatIsMissingThenOpensTheHelpPage) {
     request.missing = {Prerequisite::Soundfont, Prerequisite::Synthesizer};
     request.helpPage = "file:///usr/share/svtuner/help/prerequisites.html";
     EXPECT_EQ(RunLauncher(request, host), 0);
-    ASSERT_EQ(host.calls.size(), 2u);
-    EXPECT_EQ(host.calls[0], "box System Requirement");
-    EXPECT_EQ(host.calls[1], "open " + request.helpPage);
+    ASSERT_EQ(host.calls.size(), 3u);
+    EXPECT_EQ(host.calls[0], "stderr System Requirement: " + host.shown);
+    EXPECT_EQ(host.calls[1], "box System Requirement");
+    EXPECT_EQ(host.calls[2], "open " + request.helpPage);
     EXPECT_NE(host.shown.find("General MIDI soundfont"), std::string::npos) << host.shown;
     EXPECT_NE(host.shown.find("FluidSynth"), std::string::npos) << host.shown;
     EXPECT_NE(host.shown.find("sudo apt install timgm6mb-soundfont libfluidsynth3"),
@@ -72,7 +73,8 @@ TEST(RunLauncher, HeadlessPrintsTheSameTextAndOpensNothing) {
         request.helpPage = "file:///h.html";
         EXPECT_EQ(RunLauncher(request, host), 0);
         ASSERT_EQ(host.calls.size(), 2u);
-        EXPECT_EQ(host.calls[1], "stderr System Requirement: " + host.shown);
+        EXPECT_EQ(host.calls[0], "stderr System Requirement: " + host.shown);
+        EXPECT_EQ(host.calls[1], "box System Requirement");  // refused: no display
         EXPECT_NE(host.shown.find("sudo apt install libqt6gui6 qt6-wayland"), std::string::npos);
         EXPECT_NE(host.shown.find("file:///h.html"), std::string::npos);
         EXPECT_NE(
