@@ -22,6 +22,14 @@ if(TARGET svt_language_modules)
 endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/help/ DESTINATION ${SVT_DATA_DIR}/help
         FILES_MATCHING PATTERN "*.html" PATTERN "*.css" PATTERN "*.png")
+# The help pages also lie in the build tree's help/, one folder up from the
+# programs, so that they find them there as they do when installed.
+file(GLOB SVT_HELP_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/help/*)
+foreach(page ${SVT_HELP_PAGES})
+  get_filename_component(name ${page} NAME)
+  configure_file(${page} ${CMAKE_BINARY_DIR}/help/${name} COPYONLY)
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/svtuner)
 
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/${SVT_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

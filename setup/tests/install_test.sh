@@ -20,6 +20,7 @@ expected=(
   share/applications/example.sonvale.svtuner.desktop
   share/metainfo/example.sonvale.svtuner.metainfo.xml
   share/man/man1/svtuner.1 share/man/man1/svtuner-analyze.1 share/man/man1/dxlauncher.1
+  share/doc/svtuner/copyright
 )
 for size in 16 22 24 32 48 64 128 256 512; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/svtuner.png")
