@@ -19,6 +19,8 @@ QString SettingsFile() {
 
 }  // namespace
 
+// Called by the installer on its own thread, with no arguments; keeps no
+// state between calls.
 extern "C" __attribute__((visibility("default"))) int32_t ISDLL4SVTUNER200() {
     svt::setup::LinuxRuntime runtime;
     const uint32_t version = svt::setup::ProbeDirectXVersion(runtime);
