@@ -31,7 +31,14 @@ foreach(page ${SVT_HELP_PAGES})
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/svtuner)
 
-install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/${SVT_APP_ID}.desktop
+# The menu entry names both programs by their full installed paths, so the
+# launcher never picks up a program of the same name from the folder the
+# desktop starts it in. The prefix is the one given at install time.
+install(CODE "
+  set(SVT_FULL_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/resources/desktop/${SVT_APP_ID}.desktop.in\"
+                 \"${CMAKE_BINARY_DIR}/${SVT_APP_ID}.desktop\" @ONLY)")
+install(FILES ${CMAKE_BINARY_DIR}/${SVT_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/${SVT_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

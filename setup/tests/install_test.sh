@@ -33,7 +33,7 @@ done
   || fail "48x48 icon is not a 48 x 48 PNG"
 
 desktop-file-validate "$prefix/share/applications/example.sonvale.svtuner.desktop"
-grep -qx 'Exec=dxlauncher svtuner' "$prefix/share/applications/example.sonvale.svtuner.desktop" \
+grep -qx "Exec=$prefix/bin/dxlauncher $prefix/bin/svtuner" "$prefix/share/applications/example.sonvale.svtuner.desktop" \
   || fail "the menu entry does not start through dxlauncher"
 appstreamcli validate --no-net "$prefix/share/metainfo/example.sonvale.svtuner.metainfo.xml" >/dev/null
 
