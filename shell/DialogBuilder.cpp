@@ -93,6 +93,32 @@ void TickSlider::paintEvent(QPaintEvent* event) {
     }
 }
 
+namespace {
+
+// A one-line text that the font makes wider than its template box grows to
+// show whole: centred texts on both sides, others to the right, never past
+// the dialog's edge.
+QRect WidenToFit(QWidget* w, QRect r, const DialogControl& c, int dialogWidth) {
+    int needed = 0;
+    if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap()) {
+        needed = label->fontMetrics().horizontalAdvance(label->text());
+    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        needed = w->sizeHint().width();
+    }
+    const int extra = needed - r.width();
+    if (extra <= 0) return r;
+    if (c.style & DialogControl::AlignCenter) {
+        r.adjust(-(extra + 1) / 2, 0, extra / 2, 0);
+        if (r.left() < 0) r.moveLeft(0);
+    } else {
+        r.setWidth(needed);
+    }
+    if (r.right() >= dialogWidth) r.moveRight(dialogWidth - 1);
+    return r;
+}
+
+}  // namespace
+
 // ---- TemplateDialog ------------------------------------------------------------------
 
 TemplateDialog::TemplateDialog(int templateId, QWidget* parent)
@@ -122,6 +148,8 @@ void TemplateDialog::Build(const DialogTemplate& t) {
         } else if (c.kind == DialogControl::Kind::DropDownList) {
             // The template's height includes the dropped list.
             r.setHeight(std::min(r.height(), w->sizeHint().height()));
+        } else {
+            r = WidenToFit(w, r, c, units_.ToPixels(QRect(QPoint(0, 0), t.rect.size())).width());
         }
         w->setGeometry(r);
         extent = extent.united(r);
@@ -142,7 +170,8 @@ QWidget* TemplateDialog::MakeControl(const DialogControl& c, QButtonGroup*& radi
         }
         case Kind::Static: {
             auto* label = new QLabel(c.text, this);
-            label->setWordWrap(true);
+            // Boxes taller than two lines wrap their text.
+            label->setWordWrap(units_.ToPixels(c.rect).height() >= 2 * label->fontMetrics().height());
             label->setAlignment((has(DialogControl::AlignCenter) ? Qt::AlignHCenter
                                  : has(DialogControl::AlignRight) ? Qt::AlignRight
                                                                    : Qt::AlignLeft) |

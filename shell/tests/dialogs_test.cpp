@@ -269,6 +269,10 @@ class TipDialogTest : public ::testing::Test {
 };
 
 TEST_F(TipDialogTest, StartsAtTheStoredNumberAndStoresTheNextOne) {
+    {
+        TipDialog first(*store_);
+        EXPECT_TRUE(first.TipText().startsWith(QStringLiteral("To tune guitar")));
+    }
     struct Case {
         int stored;  // -1: nothing stored
         int shown;
@@ -284,8 +288,6 @@ TEST_F(TipDialogTest, StartsAtTheStoredNumberAndStoresTheNextOne) {
         EXPECT_FALSE(tip.isVisible());
         EXPECT_EQ(Stored("Number"), c.next) << "stored " << c.stored;
     }
-    TipDialog first(*store_);
-    EXPECT_TRUE(first.TipText().startsWith(QStringLiteral("To tune guitar")));
 }
 
 TEST_F(TipDialogTest, ThirtyFourPressesShowEveryTipOnceAndComeBack) {
@@ -373,11 +375,21 @@ void CheckAndPicture(TemplateDialog& d, const QString& file) {
     d.show();
     for (QWidget* w : d.findChildren<QWidget*>()) {
         QString text;
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
-        if (auto* l = qobject_cast<QLabel*>(w); l && l->pixmap().isNull()) text = l->text();
-        if (text.isEmpty() || !w->isVisible() || text.size() > 60) continue;  // long texts wrap
-        EXPECT_GE(w->width(), w->sizeHint().width() - 2)
-            << file.toStdString() << ": \"" << text.toStdString() << "\" is cut";
+        int needed = 0;
+        if (auto* b = qobject_cast<QPushButton*>(w)) {
+            text = b->text();
+            needed = b->fontMetrics().horizontalAdvance(text) + 6;
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            text = b->text();
+            needed = b->sizeHint().width();
+        } else if (auto* l = qobject_cast<QLabel*>(w); l && l->pixmap().isNull() && !l->wordWrap()) {
+            text = l->text();
+            needed = l->fontMetrics().horizontalAdvance(text);
+        }
+        if (text.isEmpty() || !w->isVisible()) continue;
+        EXPECT_GE(w->width(), needed) << file.toStdString() << ": \"" << text.toStdString() << "\" is cut";
+        EXPECT_TRUE(d.rect().contains(w->geometry())) << file.toStdString() << ": \"" << text.toStdString()
+                                                      << "\" leaves the dialog";
     }
     QDir().mkpath(SVT_TEST_OUTPUT_DIR);
     d.grab().save(QStringLiteral(SVT_TEST_OUTPUT_DIR "/%1.png").arg(file));

@@ -149,10 +149,11 @@ TEST_F(PanelPointerTest, LeverDetentsPickTheModeAtTheRelease) {
     };
     // Top = y - 5; a detent catches the lever when its top is 0..5 px below
     // the detent's top (60 Manual, 70 Chromatic, 80 Off, 90 Sound); between
-    // detents the last one drawn stays.
-    const Case cases[] = {{95, TuneMode::Sound}, {100, TuneMode::Sound}, {103, TuneMode::Sound},
-                          {85, TuneMode::Off},   {71, TuneMode::Off},    {75, TuneMode::Chromatic},
-                          {65, TuneMode::Manual}, {50, TuneMode::Off}};
+    // detents and beyond the ends the last one passed stays drawn.
+    const Case cases[] = {{95, TuneMode::Sound},  {100, TuneMode::Sound},     {103, TuneMode::Sound},
+                          {140, TuneMode::Sound}, {85, TuneMode::Off},        {91, TuneMode::Off},
+                          {75, TuneMode::Chromatic}, {71, TuneMode::Chromatic}, {65, TuneMode::Manual},
+                          {50, TuneMode::Manual}};
     for (const Case& c : cases) {
         view_->OnTuneOff();
         pointer_->Press(QPoint(34, 85));
