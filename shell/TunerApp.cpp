@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 #include "audio/CaptureChoice.h"
 #include "display/ResourceSkinImages.h"
@@ -58,6 +61,27 @@ bool SelectInput(const ProgramOptions& options, QString* error) {
     }
     SelectCaptureInput(std::move(backend));
     return true;
+}
+
+// SIGINT and SIGTERM close the window as Exit does, so the settings are
+// saved: the handler only writes a byte that the UI thread reads.
+int gSignalPipe[2] = {-1, -1};
+
+void OnTerminate(int) {
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = write(gSignalPipe[1], &byte, 1);
+}
+
+void CloseOnTerminate(QWidget* frame) {
+    if (pipe(gSignalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, frame);
+    QObject::connect(notifier, &QSocketNotifier::activated, frame, [frame] {
+        char byte;
+        [[maybe_unused]] ssize_t n = read(gSignalPipe[0], &byte, 1);
+        frame->close();
+    });
+    std::signal(SIGINT, OnTerminate);
+    std::signal(SIGTERM, OnTerminate);
 }
 
 }  // namespace
@@ -120,6 +144,7 @@ int TunerApp::Start() {
     services.screenSaver = screenSaver_.get();
     frame_ = std::make_unique<CMainFrame>(std::move(services));
     frame_->show();
+    CloseOnTerminate(frame_.get());
     instance_->Listen([this] { frame_->BringToFront(); });
 
     QTimer::singleShot(0, frame_.get(), [this] {
