@@ -82,7 +82,7 @@ class QtRepeatTimer final : public RepeatTimer {
 
 std::unique_ptr<RepeatTimer> MakeQtRepeatTimer() { return std::make_unique<QtRepeatTimer>(); }
 
-PanelPointer::PanelPointer(TunerView& view, PointerHost& host, std::unique_ptr<RepeatTimer> timer)
+PanelPointer::PanelPointer(TunerView& view, TunerHost& host, std::unique_ptr<RepeatTimer> timer)
     : view_(view), host_(host), timer_(timer ? std::move(timer) : MakeQtRepeatTimer()) {
     timer_->SetHandler([this] { RepeatStep(); });
 }
@@ -320,7 +320,7 @@ bool PanelPointer::WantsHand(QPoint p) const {
 void PanelPointer::UpdateCursor(bool hand) {
     if (hand == handShown_) return;
     handShown_ = hand;
-    host_.SetHandCursor(hand);
+    host_.SetPointerCursor(hand ? TunerHost::PointerCursor::Hand : TunerHost::PointerCursor::Arrow);
 }
 
 void PanelPointer::StepKnob(Drag knob, int direction) {

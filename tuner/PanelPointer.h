@@ -14,16 +14,8 @@
 
 namespace svt {
 
+class TunerHost;
 class TunerView;
-
-// What the window gives the gestures.
-class PointerHost {
-  public:
-    virtual ~PointerHost() = default;
-    // Shows the hand (cursor resource 414) or the system arrow over the
-    // panel. Called only when the wanted cursor differs from the shown one.
-    virtual void SetHandCursor(bool hand) = 0;
-};
 
 // A one-shot timer: Arm(ms) (re)starts it, Cancel() stops it; when it
 // expires the handler runs once. Cancel() guarantees no later run of the
@@ -44,8 +36,9 @@ class PanelPointer {
     static constexpr int kFirstRepeatMs = 500;
     static constexpr int kRepeatMs = 100;
 
-    // `timer` may be null: a QTimer is used.
-    PanelPointer(TunerView& view, PointerHost& host, std::unique_ptr<RepeatTimer> timer = nullptr);
+    // The host shows the cursor (only when it changes); `timer` may be
+    // null: a QTimer is used.
+    PanelPointer(TunerView& view, TunerHost& host, std::unique_ptr<RepeatTimer> timer = nullptr);
     ~PanelPointer();
     PanelPointer(const PanelPointer&) = delete;
     PanelPointer& operator=(const PanelPointer&) = delete;
@@ -78,7 +71,7 @@ class PanelPointer {
     void PublishPointer();
 
     TunerView& view_;
-    PointerHost& host_;
+    TunerHost& host_;
     std::unique_ptr<RepeatTimer> timer_;
 
     QPoint press_;

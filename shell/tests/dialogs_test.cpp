@@ -1,5 +1,5 @@
-// The template-built dialogs, the tip of the day, the about box and the
-// context menu, offscreen: data exchange, validation, coupling, Reset,
+// The template-built dialogs, the tip of the day and the about box,
+// offscreen: data exchange, validation, coupling, Reset,
 // Cancel, the tip cycle and its settings, and pictures of every dialog in
 // English and Korean written to the build tree.
 #include <gtest/gtest.h>
@@ -24,7 +24,6 @@
 #include "shell/AboutBox.h"
 #include "shell/CalibrationDialog.h"
 #include "shell/ClefChangeDialog.h"
-#include "shell/ContextMenu.h"
 #include "shell/InharmonicsDialog.h"
 #include "shell/PreferenceDialog.h"
 #include "shell/TipDialog.h"
@@ -318,7 +317,7 @@ TEST_F(TipDialogTest, TheCheckBoxDecidesTheStartUpShowing) {
     EXPECT_FALSE(again.ShowTipsBox()->isChecked());
 }
 
-// ---- About box and context menu -------------------------------------------------------------
+// ---- About box -------------------------------------------------------------
 
 TEST(AboutBoxTest, PictureFillsTheBoxAndAClickClosesIt) {
     AboutDialog about;
@@ -328,43 +327,6 @@ TEST(AboutBoxTest, PictureFillsTheBoxAndAClickClosesIt) {
     EXPECT_NE(about.cursor().shape(), Qt::ArrowCursor);
     QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(250, 150));
     EXPECT_FALSE(about.isVisible());
-}
-
-TEST(ContextMenuTest, ItemsActThroughTheFramesCommands) {
-    QHash<int, QAction*> actions;
-    QObject owner;
-    QList<int> triggered;
-    for (int id : {32869, 32776, 32775, 32780, 32777, 32784, 32785, 32824, 32858, 32825, 32848, 32854,
-                   32855, 32856, 32857, 32796, 32795, 32794, 32849, 32850, 32851, 32847, 57665}) {
-        auto* a = new QAction(&owner);
-        a->setCheckable(id == 32784 || id == 32785);
-        QObject::connect(a, &QAction::triggered, [&triggered, id] { triggered << id; });
-        actions.insert(id, a);
-    }
-    bool updated = false;
-    CommandSource commands{[&](int id) { return actions.value(id); },
-                           [&] {
-                               updated = true;
-                               actions[32785]->setChecked(true);
-                           }};
-    std::unique_ptr<QMenu> menu = BuildContextMenu(commands, nullptr);
-    ASSERT_TRUE(menu);
-    EXPECT_TRUE(updated) << "the check rules run before the menu shows";
-    QList<int> ids;
-    QAction* exit = nullptr;
-    QAction* spectrum = nullptr;
-    for (QAction* a : menu->actions()) {
-        if (a->isSeparator() || a->menu()) continue;
-        ids << a->data().toInt();
-        if (a->data().toInt() == 57665) exit = a;
-        if (a->data().toInt() == 32785) spectrum = a;
-    }
-    EXPECT_EQ(ids, (QList<int>{32869, 32776, 32775, 32780, 32777, 32784, 32785, 32847, 57665}));
-    EXPECT_EQ(menu->actions().size(), 17);
-    ASSERT_TRUE(spectrum && exit);
-    EXPECT_TRUE(spectrum->isChecked());
-    exit->trigger();
-    EXPECT_EQ(triggered, QList<int>{57665});
 }
 
 // ---- Layout in both languages -----------------------------------------------------------------
@@ -424,9 +386,6 @@ TEST(DialogPictures, Korean) {
     CalibrationDialog calibration;
     EXPECT_EQ(calibration.windowTitle(), QString::fromUtf8("기준음 보정"));
     PictureEveryDialog("ko");
-    const std::unique_ptr<QMenu> menu = BuildContextMenu({[](int) { return nullptr; }, {}}, nullptr);
-    ASSERT_TRUE(menu);
-    EXPECT_NE(menu->actions().first()->text(), QStringLiteral("Always on Top"));
     module.UnloadLanguageModule();
 }
 

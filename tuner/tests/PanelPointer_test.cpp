@@ -47,12 +47,6 @@ class ManualTimer final : public RepeatTimer {
     std::function<void()> handler_;
 };
 
-class CursorHost final : public PointerHost {
-  public:
-    void SetHandCursor(bool hand) override { changes.push_back(hand); }
-    std::vector<bool> changes;
-};
-
 class PanelPointerTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -70,7 +64,7 @@ class PanelPointerTest : public ::testing::Test {
         view_->OnCreate();
         auto timer = std::make_unique<ManualTimer>();
         timer_ = timer.get();
-        pointer_ = std::make_unique<PanelPointer>(*view_, cursor_, std::move(timer));
+        pointer_ = std::make_unique<PanelPointer>(*view_, host_, std::move(timer));
     }
     void TearDown() override {
         pointer_.reset();
@@ -91,7 +85,6 @@ class PanelPointerTest : public ::testing::Test {
     ToneCaptureEngine::Control tone_;
     RecordingMidiOut* midi_ = nullptr;
     std::unique_ptr<TunerView> view_;
-    CursorHost cursor_;
     ManualTimer* timer_ = nullptr;
     std::unique_ptr<PanelPointer> pointer_;
 };
@@ -366,7 +359,9 @@ TEST_F(PanelPointerTest, HandCursorOverEveryControlArrowElsewhere) {
     pointer_->Move(QPoint(188, 265));
     EXPECT_TRUE(pointer_->HandShown()) << "the arrows work in Chromatic with the piano";
     // The host hears only changes.
-    for (size_t i = 1; i < cursor_.changes.size(); ++i) EXPECT_NE(cursor_.changes[i], cursor_.changes[i - 1]);
+    ASSERT_FALSE(host_.cursors.empty());
+    for (size_t i = 1; i < host_.cursors.size(); ++i) EXPECT_NE(host_.cursors[i], host_.cursors[i - 1]);
+    EXPECT_EQ(host_.cursors.back() == TunerHost::PointerCursor::Hand, pointer_->HandShown());
 }
 
 TEST_F(PanelPointerTest, InharmonicityArrowsStepAtTheReleaseAndRepeatWhileHeld) {
