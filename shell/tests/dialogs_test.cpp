@@ -64,6 +64,8 @@ struct RangeCase {
     int minimum, maximum, reset;
 };
 
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
 class RangeDialogTest : public ::testing::TestWithParam<RangeCase> {
   protected:
     void SetUp() override {
