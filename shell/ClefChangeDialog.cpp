@@ -43,7 +43,9 @@ ClefChangeDialog::ClefChangeDialog(QWidget* parent) : TemplateDialog(672, parent
     }
 }
 
-TickSlider* ClefChangeDialog::BassSlider() const { return dynamic_cast<TickSlider*>(Control(kBassSlider)); }
+TickSlider* ClefChangeDialog::BassSlider() const {
+    return dynamic_cast<TickSlider*>(Control(kBassSlider));
+}
 TickSlider* ClefChangeDialog::TrebleSlider() const {
     return dynamic_cast<TickSlider*>(Control(kTrebleSlider));
 }

@@ -30,8 +30,8 @@ QRect DialogBaseUnits::ToPixels(const QRect& u) const {
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
     // The average width of the 52 Latin letters, rounded, and the line height.
     const QFontMetrics fm(font);
-    const int letters =
-        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters = fm.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return DialogBaseUnits{std::max(1, (letters + 26) / 52), std::max(1, fm.height())};
 }
 
@@ -81,8 +81,10 @@ void TickSlider::paintEvent(QPaintEvent* event) {
     if (ticks_.isEmpty()) return;
     QStyleOptionSlider opt;
     initStyleOption(&opt);
-    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
-    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    const QRect groove =
+        style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    const QRect handle =
+        style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
     const int span = groove.width() - handle.width();
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
@@ -126,7 +128,8 @@ TemplateDialog::TemplateDialog(int templateId, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    if (const std::optional<DialogTemplate> t = ResourceModule::Instance().Dialog(templateId)) Build(*t);
+    if (const std::optional<DialogTemplate> t = ResourceModule::Instance().Dialog(templateId))
+        Build(*t);
 }
 
 void TemplateDialog::Build(const DialogTemplate& t) {
@@ -171,16 +174,18 @@ QWidget* TemplateDialog::MakeControl(const DialogControl& c, QButtonGroup*& radi
         case Kind::Static: {
             auto* label = new QLabel(c.text, this);
             // Boxes taller than two lines wrap their text.
-            label->setWordWrap(units_.ToPixels(c.rect).height() >= 2 * label->fontMetrics().height());
-            label->setAlignment((has(DialogControl::AlignCenter) ? Qt::AlignHCenter
+            label->setWordWrap(units_.ToPixels(c.rect).height() >=
+                               2 * label->fontMetrics().height());
+            label->setAlignment((has(DialogControl::AlignCenter)  ? Qt::AlignHCenter
                                  : has(DialogControl::AlignRight) ? Qt::AlignRight
-                                                                   : Qt::AlignLeft) |
+                                                                  : Qt::AlignLeft) |
                                 Qt::AlignTop);
             return label;
         }
         case Kind::Frame: {
             auto* frame = new QFrame(this);
-            frame->setFrameStyle(QFrame::Panel | (has(DialogControl::Sunken) ? QFrame::Sunken : QFrame::Plain));
+            frame->setFrameStyle(QFrame::Panel |
+                                 (has(DialogControl::Sunken) ? QFrame::Sunken : QFrame::Plain));
             frame->lower();
             return frame;
         }
@@ -193,7 +198,8 @@ QWidget* TemplateDialog::MakeControl(const DialogControl& c, QButtonGroup*& radi
             auto* edit = new QLineEdit(this);
             if (has(DialogControl::AlignRight)) edit->setAlignment(Qt::AlignRight);
             if (has(DialogControl::Number)) {
-                edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+                edit->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(QStringLiteral("[0-9]*")), edit));
             }
             if (!has(DialogControl::Border)) edit->setFrame(false);
             return edit;

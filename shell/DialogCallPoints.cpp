@@ -14,7 +14,9 @@ namespace svt {
 namespace {
 
 // The session's doubles as the whole numbers the dialogs show.
-int RoundToInt(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+int RoundToInt(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
 
 }  // namespace
 
@@ -32,14 +34,16 @@ FrameDialogs MakeFrameDialogs(ProfileStore& store) {
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.ratio;
     };
-    d.clefChange = [](QWidget* parent, const TunerView& view) -> std::optional<std::pair<int, int>> {
+    d.clefChange = [](QWidget* parent,
+                      const TunerView& view) -> std::optional<std::pair<int, int>> {
         ClefChangeDialog dialog(parent);
         dialog.bassBoundary = view.ClefBoundLow();
         dialog.trebleBoundary = view.ClefBoundHigh();
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return std::pair(dialog.bassBoundary, dialog.trebleBoundary);
     };
-    d.preferences = [](QWidget* parent, const PreferenceChoice& current) -> std::optional<PreferenceChoice> {
+    d.preferences = [](QWidget* parent,
+                       const PreferenceChoice& current) -> std::optional<PreferenceChoice> {
         PreferenceDialog dialog(parent, current.koreanOffered || current.korean);
         dialog.loadChoice = current.processingLoad;
         dialog.languageChoice = current.korean ? 1 : 0;

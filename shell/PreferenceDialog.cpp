@@ -16,15 +16,19 @@ constexpr int kLanguageList = 1041;
 }  // namespace
 
 bool PreferenceDialog::KoreanModuleAvailable() {
-    return ResourceModule::Instance().HasLanguageModule() || !ResourceModule::FindLanguageModule().isEmpty();
+    return ResourceModule::Instance().HasLanguageModule() ||
+           !ResourceModule::FindLanguageModule().isEmpty();
 }
 
-PreferenceDialog::PreferenceDialog(QWidget* parent, bool koreanAvailable) : TemplateDialog(469, parent) {
+PreferenceDialog::PreferenceDialog(QWidget* parent, bool koreanAvailable)
+    : TemplateDialog(469, parent) {
     QComboBox* list = LanguageList();
     if (list && !koreanAvailable && list->count() > 1) list->removeItem(1);
 }
 
-QComboBox* PreferenceDialog::LanguageList() const { return ControlAs<QComboBox>(kLanguageList); }
+QComboBox* PreferenceDialog::LanguageList() const {
+    return ControlAs<QComboBox>(kLanguageList);
+}
 
 void PreferenceDialog::showEvent(QShowEvent* event) {
     for (int i = 0; i < 3; ++i) {
@@ -37,7 +41,8 @@ void PreferenceDialog::showEvent(QShowEvent* event) {
         if (group) group->setExclusive(true);
     }
     if (QComboBox* list = LanguageList())
-        list->setCurrentIndex(languageChoice >= 0 && languageChoice < list->count() ? languageChoice : -1);
+        list->setCurrentIndex(languageChoice >= 0 && languageChoice < list->count() ? languageChoice
+                                                                                    : -1);
     TemplateDialog::showEvent(event);
 }
 

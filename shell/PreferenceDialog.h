@@ -12,11 +12,12 @@ class PreferenceDialog final : public TemplateDialog {
     Q_OBJECT
   public:
     // Without the Korean module only English is offered.
-    explicit PreferenceDialog(QWidget* parent = nullptr, bool koreanAvailable = KoreanModuleAvailable());
+    explicit PreferenceDialog(QWidget* parent = nullptr,
+                              bool koreanAvailable = KoreanModuleAvailable());
     static bool KoreanModuleAvailable();
 
-    int loadChoice = 0;        // 0 HIGH, 1 MEDIUM, 2 LOW
-    int languageChoice = -1;   // 0 English, 1 Korean, -1 none
+    int loadChoice = 0;       // 0 HIGH, 1 MEDIUM, 2 LOW
+    int languageChoice = -1;  // 0 English, 1 Korean, -1 none
 
     QComboBox* LanguageList() const;
 

@@ -28,7 +28,8 @@ RangeValueDialog::RangeValueDialog(const Layout& layout, QWidget* parent)
     : TemplateDialog(layout.templateId, parent), layout_(layout) {
     prompt_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
     if (QLineEdit* edit = Edit()) edit->installEventFilter(this);
-    if (SpinArrows* spin = Spin()) connect(spin, &SpinArrows::Stepped, this, &RangeValueDialog::Step);
+    if (SpinArrows* spin = Spin())
+        connect(spin, &SpinArrows::Stepped, this, &RangeValueDialog::Step);
     if (TickSlider* slider = Slider()) {
         slider->setRange(layout.minimum, layout.maximum);
         slider->setTickInterval(layout.tickEvery);
@@ -40,9 +41,15 @@ RangeValueDialog::RangeValueDialog(const Layout& layout, QWidget* parent)
     }
 }
 
-QLineEdit* RangeValueDialog::Edit() const { return ControlAs<QLineEdit>(layout_.editId); }
-TickSlider* RangeValueDialog::Slider() const { return dynamic_cast<TickSlider*>(Control(layout_.sliderId)); }
-SpinArrows* RangeValueDialog::Spin() const { return ControlAs<SpinArrows>(layout_.spinId); }
+QLineEdit* RangeValueDialog::Edit() const {
+    return ControlAs<QLineEdit>(layout_.editId);
+}
+TickSlider* RangeValueDialog::Slider() const {
+    return dynamic_cast<TickSlider*>(Control(layout_.sliderId));
+}
+SpinArrows* RangeValueDialog::Spin() const {
+    return ControlAs<SpinArrows>(layout_.spinId);
+}
 
 void RangeValueDialog::showEvent(QShowEvent* event) {
     ShowValue();
@@ -87,7 +94,8 @@ bool RangeValueDialog::PointerOverExempt() const {
     // prompt about the text the user is abandoning.
     for (int id : {kCancelButton, kResetButton, layout_.sliderId}) {
         const QWidget* w = Control(id);
-        if (w && w->isVisible() && w->rect().contains(w->mapFromGlobal(QCursor::pos()))) return true;
+        if (w && w->isVisible() && w->rect().contains(w->mapFromGlobal(QCursor::pos())))
+            return true;
     }
     return false;
 }

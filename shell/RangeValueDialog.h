@@ -26,7 +26,9 @@ class RangeValueDialog : public TemplateDialog {
     int value = 0;
 
     // Shows a validation prompt; a message box unless replaced (tests).
-    void SetPromptHandler(std::function<void(const QString&)> prompt) { prompt_ = std::move(prompt); }
+    void SetPromptHandler(std::function<void(const QString&)> prompt) {
+        prompt_ = std::move(prompt);
+    }
 
     QLineEdit* Edit() const;
     TickSlider* Slider() const;
@@ -42,8 +44,8 @@ class RangeValueDialog : public TemplateDialog {
     // Reads the edit box into `value`; on a failure prompts and puts the
     // focus back into the box. A number outside the limits is still stored.
     bool ReadEdit();
-    void ShowValue();        // edit box and slider
-    void MoveSlider();       // slider only, clamped to its ends
+    void ShowValue();   // edit box and slider
+    void MoveSlider();  // slider only, clamped to its ends
     void Step(int direction);
     bool PointerOverExempt() const;
 

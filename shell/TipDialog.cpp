@@ -29,13 +29,16 @@ void PaintWhite(QWidget* w) {
 
 }  // namespace
 
-int TipDialog::TipStringId(int number) { return number == 0 ? 61269 : 61234 + number; }
+int TipDialog::TipStringId(int number) {
+    return number == 0 ? 61269 : 61234 + number;
+}
 
 bool TipDialog::ShowAtStartUp(const ProfileStore& store) {
     return store.GetProfileInt(kSection, kShowTips, 1) != 0;
 }
 
-TipDialog::TipDialog(ProfileStore& store, QWidget* parent) : TemplateDialog(332, parent), store_(store) {
+TipDialog::TipDialog(ProfileStore& store, QWidget* parent)
+    : TemplateDialog(332, parent), store_(store) {
     PaintWhite(Control(kFrame));
     PaintWhite(Control(kTipText));
     if (QCheckBox* box = ShowTipsBox()) box->setChecked(ShowAtStartUp(store_));
@@ -43,7 +46,9 @@ TipDialog::TipDialog(ProfileStore& store, QWidget* parent) : TemplateDialog(332,
     ShowNextTip();
 }
 
-QCheckBox* TipDialog::ShowTipsBox() const { return ControlAs<QCheckBox>(kShowTipsBox); }
+QCheckBox* TipDialog::ShowTipsBox() const {
+    return ControlAs<QCheckBox>(kShowTipsBox);
+}
 
 QString TipDialog::TipText() const {
     const QLabel* label = ControlAs<QLabel>(kTipText);

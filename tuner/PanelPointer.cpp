@@ -31,23 +31,36 @@ constexpr std::array<HalfNoteStyle, 3> kHalfNoteKnobOrder = {
 
 constexpr int kLevelMax = 63;
 constexpr int kLevelPage = 8;
-constexpr int kZoomKnobTravel = 4;   // more than this many pixels is one step
+constexpr int kZoomKnobTravel = 4;  // more than this many pixels is one step
 constexpr int kOtherKnobTravel = 10;
 constexpr int kLowerMarkerTravel = 4;
 constexpr int kUpperMarkerTravel = 8;
 constexpr int kMarkerSpan = 7;  // white keys between the two range markers, at least
 
-int Bottom(const QRect& r) { return r.y() + r.height(); }  // exclusive
+int Bottom(const QRect& r) {
+    return r.y() + r.height();
+}  // exclusive
 
-int MarkerIndex(int x) { return (x - kKeyboardX) / kWhiteKeyWidth; }  // truncates toward zero
+int MarkerIndex(int x) {
+    return (x - kKeyboardX) / kWhiteKeyWidth;
+}  // truncates toward zero
 
 void ModeAtPosition(TunerView& view, int position) {
     switch (position) {
-        case LeverManual: view.OnTuneManual(); break;
-        case LeverChromatic: view.OnTuneChromatic(); break;
-        case LeverOff: view.OnTuneOff(); break;
-        case LeverSound: view.OnTuneSound(); break;
-        default: break;
+        case LeverManual:
+            view.OnTuneManual();
+            break;
+        case LeverChromatic:
+            view.OnTuneChromatic();
+            break;
+        case LeverOff:
+            view.OnTuneOff();
+            break;
+        case LeverSound:
+            view.OnTuneSound();
+            break;
+        default:
+            break;
     }
 }
 
@@ -80,22 +93,30 @@ class QtRepeatTimer final : public RepeatTimer {
 
 }  // namespace
 
-std::unique_ptr<RepeatTimer> MakeQtRepeatTimer() { return std::make_unique<QtRepeatTimer>(); }
+std::unique_ptr<RepeatTimer> MakeQtRepeatTimer() {
+    return std::make_unique<QtRepeatTimer>();
+}
 
 PanelPointer::PanelPointer(TunerView& view, TunerHost& host, std::unique_ptr<RepeatTimer> timer)
     : view_(view), host_(host), timer_(timer ? std::move(timer) : MakeQtRepeatTimer()) {
     timer_->SetHandler([this] { RepeatStep(); });
 }
 
-PanelPointer::~PanelPointer() { timer_->Cancel(); }
+PanelPointer::~PanelPointer() {
+    timer_->Cancel();
+}
 
-bool PanelPointer::Dragging() const { return drag_ != Drag::None || keyPressed_; }
+bool PanelPointer::Dragging() const {
+    return drag_ != Drag::None || keyPressed_;
+}
 
 bool PanelPointer::InharmonicityArrowsLive() const {
     return view_.Instrument() == Piano && IsAnalysing(view_.Mode());
 }
 
-void PanelPointer::PublishPointer() { view_.SetPointerState(pointer_, shrinkPressed_, expandPressed_); }
+void PanelPointer::PublishPointer() {
+    view_.SetPointerState(pointer_, shrinkPressed_, expandPressed_);
+}
 
 // ---- Auto-repeat --------------------------------------------------------------
 
@@ -291,15 +312,19 @@ void PanelPointer::DoubleClick(QPoint p) {
 
 bool PanelPointer::WantsHand(QPoint p) const {
     const auto any = [&](const auto& rects) {
-        return std::any_of(rects.begin(), rects.end(), [&](const QRect& r) { return r.contains(p); });
+        return std::any_of(rects.begin(), rects.end(),
+                           [&](const QRect& r) { return r.contains(p); });
     };
     const TuneMode mode = view_.Mode();
-    if (any(ModeLabelRects) || view_.Panel().CurrentModeKnobRect().contains(p) || drag_ == Drag::Lever)
+    if (any(ModeLabelRects) || view_.Panel().CurrentModeKnobRect().contains(p) ||
+        drag_ == Drag::Lever)
         return true;
-    if (WaveLedRect.contains(p) || FreqLedRect.contains(p) || DisplayButtonRect.contains(p)) return true;
+    if (WaveLedRect.contains(p) || FreqLedRect.contains(p) || DisplayButtonRect.contains(p))
+        return true;
     if (kDigitsRect.contains(p)) return true;
     if (any(ZoomLabelRects) || ZoomKnobRect.contains(p) || drag_ == Drag::ZoomKnob) return true;
-    if (any(InstrumentLabelRects) || InstrumentKnobRect.contains(p) || drag_ == Drag::InstrumentKnob)
+    if (any(InstrumentLabelRects) || InstrumentKnobRect.contains(p) ||
+        drag_ == Drag::InstrumentKnob)
         return true;
     if (any(HalfNoteLabelRects) || HalfNoteKnobRect.contains(p) || drag_ == Drag::HalfNoteKnob)
         return true;
@@ -330,8 +355,10 @@ void PanelPointer::StepKnob(Drag knob, int direction) {
         const int next = std::clamp(static_cast<int>(view_.Instrument()) + direction, 0, 2);
         view_.SetInstrument(static_cast<InstrumentMode>(next));
     } else if (knob == Drag::HalfNoteKnob) {
-        const auto at = std::find(kHalfNoteKnobOrder.begin(), kHalfNoteKnobOrder.end(), view_.HalfNotes());
-        const int position = std::clamp(static_cast<int>(at - kHalfNoteKnobOrder.begin()) + direction, 0, 2);
+        const auto at =
+            std::find(kHalfNoteKnobOrder.begin(), kHalfNoteKnobOrder.end(), view_.HalfNotes());
+        const int position =
+            std::clamp(static_cast<int>(at - kHalfNoteKnobOrder.begin()) + direction, 0, 2);
         view_.SetHalfNoteStyle(kHalfNoteKnobOrder[position]);
     }
 }
@@ -342,7 +369,8 @@ void PanelPointer::MoveDrag(QPoint p) {
             // The lever snaps to a detent when its top lies 0..5 pixels below
             // the detent's top; between detents it stays where it was drawn.
             const int y = p.y() - leverOffset_ - 60;
-            if (y >= 0 && y / 10 <= 3 && y % 10 < 6) view_.Panel().DrawModeLever(ModeAtLeverPosition(y / 10), true);
+            if (y >= 0 && y / 10 <= 3 && y % 10 < 6)
+                view_.Panel().DrawModeLever(ModeAtLeverPosition(y / 10), true);
             return;
         }
         case Drag::ZoomKnob:
@@ -369,7 +397,8 @@ void PanelPointer::MoveDrag(QPoint p) {
         case Drag::UpperMarker:
             if (std::abs(press_.x() - p.x()) > kUpperMarkerTravel) {
                 const int low = view_.NoteRangeLow();
-                view_.MoveRangeMarkers(low, std::clamp(MarkerIndex(p.x()), low + kMarkerSpan, kWhiteKeyCount - 1));
+                view_.MoveRangeMarkers(
+                    low, std::clamp(MarkerIndex(p.x()), low + kMarkerSpan, kWhiteKeyCount - 1));
                 press_ = p;
             }
             return;
@@ -420,10 +449,14 @@ void PanelPointer::Wheel(QPoint p, int delta) {
     if (LevelTrackRect.contains(p)) {
         const int level = view_.InputLevel();
         int step = 0;
-        if (delta >= 240) step = 7;
-        else if (delta >= 120) step = 1;
-        else if (delta <= -240) step = -7;
-        else if (delta <= -120) step = -1;
+        if (delta >= 240)
+            step = 7;
+        else if (delta >= 120)
+            step = 1;
+        else if (delta <= -240)
+            step = -7;
+        else if (delta <= -120)
+            step = -1;
         SetLevelClamped(view_, level + step);
     } else if (kZoomKnobWheelRect.contains(p)) {
         if (delta != 0) view_.StepZoom(delta > 0 ? +1 : -1, ZoomGesture::KnobWheel);
@@ -433,17 +466,21 @@ void PanelPointer::Wheel(QPoint p, int delta) {
         if (delta > 0) wheelAccumulator_ = std::max(wheelAccumulator_, 0) + 1;
         if (delta < 0) wheelAccumulator_ = std::min(wheelAccumulator_, 0) - 1;
         if (wheelAccumulator_ == 2 || wheelAccumulator_ == -2) {
-            StepKnob(kInstrumentKnobWheelRect.contains(p) ? Drag::InstrumentKnob : Drag::HalfNoteKnob,
-                     wheelAccumulator_ / 2);
+            StepKnob(
+                kInstrumentKnobWheelRect.contains(p) ? Drag::InstrumentKnob : Drag::HalfNoteKnob,
+                wheelAccumulator_ / 2);
             wheelAccumulator_ = 0;
         }
     } else if (kDigitsRect.contains(p)) {
         if (delta == 0) return;
         const int sign = delta > 0 ? +1 : -1;
         double step;
-        if (kHundredsDigitRect.contains(p)) step = 1.0;  // one semitone, 100 cents
-        else if (kTensDigitRect.contains(p)) step = 0.1;
-        else step = std::abs(delta) >= 240 ? 0.05 : 0.01;
+        if (kHundredsDigitRect.contains(p))
+            step = 1.0;  // one semitone, 100 cents
+        else if (kTensDigitRect.contains(p))
+            step = 0.1;
+        else
+            step = std::abs(delta) >= 240 ? 0.05 : 0.01;
         view_.StepCalibration(sign * step);
         view_.ReleaseCalibrationButtons();
     } else {

@@ -57,7 +57,16 @@ class PanelPointer {
     int WheelAccumulator() const { return wheelAccumulator_; }
 
   private:
-    enum class Drag { None, Lever, ZoomKnob, InstrumentKnob, HalfNoteKnob, Thumb, LowerMarker, UpperMarker };
+    enum class Drag {
+        None,
+        Lever,
+        ZoomKnob,
+        InstrumentKnob,
+        HalfNoteKnob,
+        Thumb,
+        LowerMarker,
+        UpperMarker
+    };
 
     void RepeatStep();
     void ArmRepeat() { timer_->Arm(kFirstRepeatMs); }

@@ -48,7 +48,9 @@ class QtEnvironment final : public ::testing::Environment {
 };
 const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-QPushButton* Button(const TemplateDialog& d, int id) { return d.ControlAs<QPushButton>(id); }
+QPushButton* Button(const TemplateDialog& d, int id) {
+    return d.ControlAs<QPushButton>(id);
+}
 
 // Pressing the OK button; true when the dialog closed with OK.
 bool PressOk(TemplateDialog& d) {
@@ -64,7 +66,9 @@ struct RangeCase {
     int minimum, maximum, reset;
 };
 
-void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RangeDialogTest : public ::testing::TestWithParam<RangeCase> {
   protected:
@@ -118,7 +122,8 @@ TEST_P(RangeDialogTest, SliderShowsInTheEditAtOnceAndResetRestores) {
 
 TEST_P(RangeDialogTest, OutOfRangeOrNonNumberKeepsTheDialogOpenWithThePrompt) {
     const RangeCase& c = GetParam();
-    for (const QString& typed : {QString::number(c.maximum + 100), QString(), QStringLiteral("12a")}) {
+    for (const QString& typed :
+         {QString::number(c.maximum + 100), QString(), QStringLiteral("12a")}) {
         Open(c.reset);
         prompts_.clear();
         dialog_->Edit()->setText(typed);
@@ -174,8 +179,10 @@ TEST_P(RangeDialogTest, LeavingTheEditValidatesAndMovesTheSlider) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, RangeDialogTest,
-    ::testing::Values(RangeCase{"Calibration", [] { return std::make_unique<CalibrationDialog>(); }, -600, 600, 0},
-                      RangeCase{"Inharmonics", [] { return std::make_unique<InharmonicsDialog>(); }, 0, 100, 10}),
+    ::testing::Values(RangeCase{"Calibration", [] { return std::make_unique<CalibrationDialog>(); },
+                                -600, 600, 0},
+                      RangeCase{"Inharmonics", [] { return std::make_unique<InharmonicsDialog>(); },
+                                0, 100, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CalibrationDialogTest, TemplateValuesAndNegativeCents) {
@@ -194,10 +201,11 @@ TEST(CalibrationDialogTest, TemplateValuesAndNegativeCents) {
 // ---- Clef change ------------------------------------------------------------------------
 
 TEST(ClefChangeDialogTest, BoundaryNames) {
-    const std::pair<int, const char*> names[] = {{6, ""},    {7, "A1"},  {8, "B1"},  {9, "C2"},
-                                                 {14, "A2"}, {23, "C4"}, {28, "A4"}, {39, "E6"},
-                                                 {40, ""}};
-    for (const auto& [key, name] : names) EXPECT_EQ(ClefBoundaryName(key), QString::fromUtf8(name)) << key;
+    const std::pair<int, const char*> names[] = {{6, ""},    {7, "A1"},  {8, "B1"},
+                                                 {9, "C2"},  {14, "A2"}, {23, "C4"},
+                                                 {28, "A4"}, {39, "E6"}, {40, ""}};
+    for (const auto& [key, name] : names)
+        EXPECT_EQ(ClefBoundaryName(key), QString::fromUtf8(name)) << key;
 }
 
 TEST(ClefChangeDialogTest, BassNeverPassesTrebleAndResetGivesC4) {
@@ -279,11 +287,14 @@ TEST_F(TipDialogTest, StartsAtTheStoredNumberAndStoresTheNextOne) {
         int shown;
         int next;
     };
-    for (const Case c : {Case{-1, 0, 1}, Case{33, 33, 0}, Case{50, 0, 1}, Case{5, 5, 6}, Case{-7, 0, 1}}) {
-        if (c.stored != -1) store_->WriteProfileInt(QStringLiteral("Tips"), QStringLiteral("Number"), c.stored);
+    for (const Case c :
+         {Case{-1, 0, 1}, Case{33, 33, 0}, Case{50, 0, 1}, Case{5, 5, 6}, Case{-7, 0, 1}}) {
+        if (c.stored != -1)
+            store_->WriteProfileInt(QStringLiteral("Tips"), QStringLiteral("Number"), c.stored);
         TipDialog tip(*store_);
         EXPECT_EQ(tip.ShownTip(), c.shown) << "stored " << c.stored;
-        EXPECT_EQ(tip.TipText(), ResourceModule::Instance().String(TipDialog::TipStringId(c.shown)));
+        EXPECT_EQ(tip.TipText(),
+                  ResourceModule::Instance().String(TipDialog::TipStringId(c.shown)));
         tip.show();
         QTest::mouseClick(tip.ControlAs<QPushButton>(2), Qt::LeftButton);
         EXPECT_FALSE(tip.isVisible());
@@ -346,14 +357,16 @@ void CheckAndPicture(TemplateDialog& d, const QString& file) {
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             text = b->text();
             needed = b->sizeHint().width();
-        } else if (auto* l = qobject_cast<QLabel*>(w); l && l->pixmap().isNull() && !l->wordWrap()) {
+        } else if (auto* l = qobject_cast<QLabel*>(w);
+                   l && l->pixmap().isNull() && !l->wordWrap()) {
             text = l->text();
             needed = l->fontMetrics().horizontalAdvance(text);
         }
         if (text.isEmpty() || !w->isVisible()) continue;
-        EXPECT_GE(w->width(), needed) << file.toStdString() << ": \"" << text.toStdString() << "\" is cut";
-        EXPECT_TRUE(d.rect().contains(w->geometry())) << file.toStdString() << ": \"" << text.toStdString()
-                                                      << "\" leaves the dialog";
+        EXPECT_GE(w->width(), needed)
+            << file.toStdString() << ": \"" << text.toStdString() << "\" is cut";
+        EXPECT_TRUE(d.rect().contains(w->geometry()))
+            << file.toStdString() << ": \"" << text.toStdString() << "\" leaves the dialog";
     }
     QDir().mkpath(SVT_TEST_OUTPUT_DIR);
     d.grab().save(QStringLiteral(SVT_TEST_OUTPUT_DIR "/%1.png").arg(file));
@@ -380,11 +393,14 @@ void PictureEveryDialog(const QString& language) {
     CheckAndPicture(about, language + "-about");
 }
 
-TEST(DialogPictures, English) { PictureEveryDialog("en"); }
+TEST(DialogPictures, English) {
+    PictureEveryDialog("en");
+}
 
 TEST(DialogPictures, Korean) {
     ResourceModule& module = ResourceModule::Instance();
-    ASSERT_TRUE(module.LoadLanguageModule(QStringLiteral(SVT_KOREAN_MODULE))) << module.LastError().toStdString();
+    ASSERT_TRUE(module.LoadLanguageModule(QStringLiteral(SVT_KOREAN_MODULE)))
+        << module.LastError().toStdString();
     CalibrationDialog calibration;
     EXPECT_EQ(calibration.windowTitle(), QString::fromUtf8("기준음 보정"));
     PictureEveryDialog("ko");

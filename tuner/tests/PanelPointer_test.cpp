@@ -1,6 +1,8 @@
 // Pointer scripts on the panel without a window: presses, drags, the wheel
 // and the auto-repeat, driven through PanelPointer into a real TunerView.
 // The repeat timer is a test timer the script fires by hand.
+#include "tuner/PanelPointer.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -12,7 +14,6 @@
 #include "display/KeyboardLayout.h"
 #include "display/NamedRects.h"
 #include "display/ResourceSkinImages.h"
-#include "tuner/PanelPointer.h"
 #include "tuner/ReferenceTone.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
@@ -143,16 +144,18 @@ TEST_F(PanelPointerTest, LeverDetentsPickTheModeAtTheRelease) {
     // Top = y - 5; a detent catches the lever when its top is 0..5 px below
     // the detent's top (60 Manual, 70 Chromatic, 80 Off, 90 Sound); between
     // detents and beyond the ends the last one passed stays drawn.
-    const Case cases[] = {{95, TuneMode::Sound},  {100, TuneMode::Sound},     {103, TuneMode::Sound},
-                          {140, TuneMode::Sound}, {85, TuneMode::Off},        {91, TuneMode::Off},
-                          {75, TuneMode::Chromatic}, {71, TuneMode::Chromatic}, {65, TuneMode::Manual},
-                          {50, TuneMode::Manual}};
+    const Case cases[] = {{95, TuneMode::Sound},     {100, TuneMode::Sound},
+                          {103, TuneMode::Sound},    {140, TuneMode::Sound},
+                          {85, TuneMode::Off},       {91, TuneMode::Off},
+                          {75, TuneMode::Chromatic}, {71, TuneMode::Chromatic},
+                          {65, TuneMode::Manual},    {50, TuneMode::Manual}};
     for (const Case& c : cases) {
         view_->OnTuneOff();
         pointer_->Press(QPoint(34, 85));
         ASSERT_FALSE(view_->Mode() != TuneMode::Off);
         // Glide towards the target in small steps, as a hand does.
-        for (int y = 85; y != c.releaseY; y += c.releaseY > 85 ? 1 : -1) pointer_->Move(QPoint(34, y));
+        for (int y = 85; y != c.releaseY; y += c.releaseY > 85 ? 1 : -1)
+            pointer_->Move(QPoint(34, y));
         pointer_->Move(QPoint(34, c.releaseY));
         EXPECT_EQ(view_->Mode(), TuneMode::Off) << "the mode changes only at the release";
         pointer_->Release(QPoint(34, c.releaseY));
@@ -214,11 +217,12 @@ TEST_F(PanelPointerTest, WheelOnTheCalibrationDigits) {
         int delta;
         int cents;
     };
-    const Case cases[] = {
-        {{545, 50}, 120, 100}, {{545, 50}, -120, -100}, {{556, 50}, 120, 10},
-        {{566, 50}, 120, 1},   {{566, 50}, 240, 5},     {{566, 50}, -240, -5},
-        {{583, 45}, -120, -1},  // over the spin, still the digits' wheel area
-    };
+    const Case cases[] =
+        {
+            {{545, 50}, 120, 100}, {{545, 50}, -120, -100}, {{556, 50}, 120, 10},
+            {{566, 50}, 120, 1},   {{566, 50}, 240, 5},     {{566, 50}, -240, -5},
+            {{583, 45}, -120, -1},  // over the spin, still the digits' wheel area
+        };
     for (const Case& c : cases) {
         view_->ResetCalibration();
         pointer_->Wheel(c.at, c.delta);
@@ -308,7 +312,8 @@ TEST_F(PanelPointerTest, KeyboardSelectsTheNoteOutsideChromatic) {
     view_->OnTuneSound();
     pointer_->Press(keyCentre(60));
     midi_->messages.clear();
-    for (int x = keyCentre(60).x(); x <= keyCentre(64).x(); ++x) pointer_->Move(QPoint(x, keyCentre(60).y()));
+    for (int x = keyCentre(60).x(); x <= keyCentre(64).x(); ++x)
+        pointer_->Move(QPoint(x, keyCentre(60).y()));
     pointer_->Release(keyCentre(64));
     EXPECT_EQ(view_->CurrentNote(), 64);
     std::vector<int> struck;
@@ -323,23 +328,23 @@ TEST_F(PanelPointerTest, HandCursorOverEveryControlArrowElsewhere) {
         bool hand;
     };
     const Case offCases[] = {
-        {{60, 70}, true},    // mode label
-        {{34, 90}, true},    // lever at Off
-        {{30, 170}, true},   // WAVE
-        {{545, 50}, true},   // calibration digits
-        {{585, 45}, true},   // spin, inside the digits' hover area
-        {{40, 226}, true},   // zoom knob
-        {{20, 234}, true},   // zoom automatic
-        {{38, 275}, true},   // instrument knob
-        {{552, 104}, true},  // half-note knob
-        {{630, 100}, true},  // capture button
-        {{630, 115}, true},  // noise reduction
-        {{630, 285}, true},  // boost
-        {{630, 172}, true},  // microphone
-        {{633, 220}, true},  // level slider
-        {{300, 285}, true},  // keyboard in Off
-        {{188, 265}, false}, // inharmonicity arrow, not shown in Off
-        {{300, 150}, false}, // signal view
+        {{60, 70}, true},     // mode label
+        {{34, 90}, true},     // lever at Off
+        {{30, 170}, true},    // WAVE
+        {{545, 50}, true},    // calibration digits
+        {{585, 45}, true},    // spin, inside the digits' hover area
+        {{40, 226}, true},    // zoom knob
+        {{20, 234}, true},    // zoom automatic
+        {{38, 275}, true},    // instrument knob
+        {{552, 104}, true},   // half-note knob
+        {{630, 100}, true},   // capture button
+        {{630, 115}, true},   // noise reduction
+        {{630, 285}, true},   // boost
+        {{630, 172}, true},   // microphone
+        {{633, 220}, true},   // level slider
+        {{300, 285}, true},   // keyboard in Off
+        {{188, 265}, false},  // inharmonicity arrow, not shown in Off
+        {{300, 150}, false},  // signal view
         {{5, 5}, false},
     };
     for (const Case& c : offCases) {
@@ -360,7 +365,8 @@ TEST_F(PanelPointerTest, HandCursorOverEveryControlArrowElsewhere) {
     EXPECT_TRUE(pointer_->HandShown()) << "the arrows work in Chromatic with the piano";
     // The host hears only changes.
     ASSERT_FALSE(host_.cursors.empty());
-    for (size_t i = 1; i < host_.cursors.size(); ++i) EXPECT_NE(host_.cursors[i], host_.cursors[i - 1]);
+    for (size_t i = 1; i < host_.cursors.size(); ++i)
+        EXPECT_NE(host_.cursors[i], host_.cursors[i - 1]);
     EXPECT_EQ(host_.cursors.back() == TunerHost::PointerCursor::Hand, pointer_->HandShown());
 }
 
@@ -368,7 +374,9 @@ TEST_F(PanelPointerTest, InharmonicityArrowsStepAtTheReleaseAndRepeatWhileHeld) 
     view_->SetInstrument(Piano);
     view_->OnTuneChromatic();
     const int start = static_cast<int>(std::floor(view_->Inharmonicity() / 0.000025 + 0.5));
-    const auto ratio = [&] { return static_cast<int>(std::floor(view_->Inharmonicity() / 0.000025 + 0.5)); };
+    const auto ratio = [&] {
+        return static_cast<int>(std::floor(view_->Inharmonicity() / 0.000025 + 0.5));
+    };
     const QPoint shrink(188, 265), expand(198, 265);
     pointer_->Press(expand);
     EXPECT_EQ(ratio(), start) << "nothing at the press";
@@ -424,7 +432,8 @@ TEST_F(PanelPointerTest, ButtonsAndLabels) {
     Click(QPoint(30, 195));
     EXPECT_EQ(view_->View(), ViewMode::Waveform);
     pointer_->DoubleClick(QPoint(30, 195));
-    EXPECT_EQ(view_->View(), ViewMode::Spectrum) << "the second click of a double click toggles again";
+    EXPECT_EQ(view_->View(), ViewMode::Spectrum)
+        << "the second click of a double click toggles again";
     Click(QPoint(22, 218));
     EXPECT_EQ(view_->Zoom(), 2);
     Click(QPoint(40, 210));
