@@ -2,8 +2,11 @@
 # The tuner's real window under Xvfb, driven with xdotool: a click on the
 # calibration spin, the spin held for 1.2 s and a wheel notch on the
 # hundreds digit, each read back from the settings the closing window
-# writes. Pictures of the panel after each go to the output folder.
-# Usage: e2e_gestures.sh SVTUNER OUTPUT_DIR
+# writes. With "tone", instead: the mode lever dragged from Off to Sound
+# with a private PulseAudio server, whose null sink's monitor must carry
+# the reference tone afterwards and nothing before. Pictures of the panel
+# after each script go to the output folder.
+# Usage: e2e_gestures.sh SVTUNER OUTPUT_DIR [tone]
 set -euo pipefail
 svtuner=$1
 out=$2
@@ -37,6 +40,35 @@ run() {
     wait "$pid" || true
     sed -n 's/^RefCent=//p' "$ini"
 }
+
+# RMS of raw signed 16-bit mono samples.
+rms() { od -An -v -t d2 -w2 "$1" | awk '{ s += $1 * $1; n++ } END { printf "%d\n", n ? sqrt(s / n) : 0 }'; }
+
+if [[ "${3:-}" == tone ]]; then
+    export XDG_RUNTIME_DIR=$work
+    pulseaudio -n --daemonize=yes --exit-idle-time=-1 -L module-native-protocol-unix \
+        -L "module-null-sink sink_name=spk" \
+        -L "module-sine-source source_name=sine rate=44100 frequency=440"
+    trap 'pactl exit >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+    for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+    record() { timeout "$1" parec -d spk.monitor --raw --format=s16le --channels=1 --rate=44100 >"$2" || true; }
+    run lever-sound '
+        record 0.8 "$work/before.raw"
+        at 34 85; xdotool mousedown 1
+        for y in $(seq 86 95); do at 34 $y; done
+        xdotool mouseup 1
+        sleep 0.5
+        record 1.5 "$work/after.raw"' >/dev/null
+    before=$(rms "$work/before.raw")
+    after=$(rms "$work/after.raw")
+    echo "sink monitor RMS before the drag $before, after $after (of 32767)"
+    if ((before > 30 || after < 300)); then
+        echo "FAIL lever-sound: no reference tone after the drag"
+        exit 1
+    fi
+    echo "ok   lever-sound"
+    exit 0
+fi
 
 fail=0
 expect() {
