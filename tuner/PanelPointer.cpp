@@ -41,6 +41,16 @@ int Bottom(const QRect& r) {
     return r.y() + r.height();
 }  // exclusive
 
+// Runs `f` for every note whose key rectangles hold p (a black key's and its
+// neighbour's share one column).
+template <class F>
+void ForEachKeyAt(QPoint p, F f) {
+    for (int note = 21; note <= 108; ++note) {
+        const KeyRectPair keys = KeyRects(note);
+        if (keys.upper.contains(p) || keys.lower.contains(p)) f(note);
+    }
+}
+
 int MarkerIndex(int x) {
     return (x - kKeyboardX) / kWhiteKeyWidth;
 }  // truncates toward zero
@@ -230,13 +240,10 @@ void PanelPointer::Press(QPoint p) {
             if (mode != TuneMode::Chromatic) return;
             drag_ = onLower ? Drag::LowerMarker : Drag::UpperMarker;
         } else if (mode != TuneMode::Chromatic && KeyboardRect.contains(p)) {
-            for (int note = 21; note <= 108; ++note) {
-                const KeyRectPair keys = KeyRects(note);
-                if (keys.upper.contains(p) || keys.lower.contains(p)) {
-                    view_.SelectNote(note);
-                    keyPressed_ = true;
-                }
-            }
+            ForEachKeyAt(p, [&](int note) {
+                view_.SelectNote(note);
+                keyPressed_ = true;
+            });
         }
     }
     ArmRepeat();
@@ -406,11 +413,9 @@ void PanelPointer::MoveDrag(QPoint p) {
             break;
     }
     if (keyPressed_ && view_.Mode() != TuneMode::Chromatic && KeyboardRect.contains(p)) {
-        for (int note = 21; note <= 108; ++note) {
-            const KeyRectPair keys = KeyRects(note);
-            if ((keys.upper.contains(p) || keys.lower.contains(p)) && note != view_.CurrentNote())
-                view_.SelectNote(note);
-        }
+        ForEachKeyAt(p, [&](int note) {
+            if (note != view_.CurrentNote()) view_.SelectNote(note);
+        });
     }
 }
 
