@@ -105,10 +105,6 @@ void PanelWidget::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-}  // namespace svt
-
-namespace svt {
-
 void PanelWidget::mousePressEvent(QMouseEvent* event) {
     if (pointer_ && event->button() == Qt::LeftButton) pointer_->Press(event->position().toPoint());
     QWidget::mousePressEvent(event);
@@ -120,9 +116,10 @@ void PanelWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PanelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double click arrives only as this event.
+    // The second press of a double click arrives only as this event (the
+    // base class would pass it on as a press as well).
     if (pointer_ && event->button() == Qt::LeftButton) pointer_->DoubleClick(event->position().toPoint());
-    QWidget::mouseDoubleClickEvent(event);
+    event->accept();
 }
 
 void PanelWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -136,7 +133,13 @@ void PanelWidget::leaveEvent(QEvent* event) {
 }
 
 void PanelWidget::wheelEvent(QWheelEvent* event) {
-    if (pointer_) pointer_->Wheel(event->position().toPoint(), event->angleDelta().y());
+    // Whole notches only: a touchpad's many small steps add up to them.
+    wheelRest_ += event->angleDelta().y();
+    const int notches = wheelRest_ / 120;
+    if (pointer_ && notches != 0) {
+        wheelRest_ -= notches * 120;
+        pointer_->Wheel(event->position().toPoint(), notches * 120);
+    }
     event->accept();
 }
 

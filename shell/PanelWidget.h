@@ -72,6 +72,7 @@ protected:
 private:
     TunerView* view_ = nullptr;
     std::unique_ptr<PanelPointer> pointer_;  // the gestures on view_'s panel
+    int wheelRest_ = 0;                      // wheel distance short of a notch
     Handlers handlers_;
     QCursor handCursor_;
     bool painted_ = false;

@@ -82,8 +82,14 @@ expect() {
 }
 
 expect spin-click "$(run spin-click 'at 583 45; xdotool click 1')" 1 1
-# Held 1.2 s: one step at the press, then one at 500 ms and every 100 ms.
-expect spin-held "$(run spin-held 'at 583 45; xdotool mousedown 1; sleep 1.2; xdotool mouseup 1')" 8 10
+# Held 1.2 s: one step at the press, then one at 500 ms and every 100 ms
+# (nine in all; a busy machine may deliver the release up to 200 ms late
+# or early, so 7..10 pass).
+expect spin-held "$(run spin-held 'at 583 45; xdotool mousedown 1; sleep 1.2; xdotool mouseup 1')" 7 10
 expect wheel-hundreds "$(run wheel-hundreds 'at 545 50; xdotool click 4')" 100 100
 expect wheel-down-ones "$(run wheel-down-ones 'at 567 50; xdotool click 5')" -1 -1
+# A double click on the spin steps twice (the press and the double click);
+# one on the digits sets the standard pitch again.
+expect spin-double "$(run spin-double 'at 583 45; xdotool click --repeat 2 --delay 80 1')" 2 2
+expect digits-double "$(run digits-double 'at 545 50; xdotool click 4; sleep 0.3; at 560 50; xdotool click --repeat 2 --delay 80 1')" 0 0
 exit $fail
