@@ -175,6 +175,15 @@ TEST_P(RangeDialogTest, LeavingTheEditValidatesAndMovesTheSlider) {
     EXPECT_EQ(dialog_->value, c.maximum + 50) << "the typed value is kept for the user to correct";
     EXPECT_EQ(dialog_->Slider()->value(), c.maximum) << "the slider shows its nearest end";
     EXPECT_TRUE(dialog_->Edit()->hasFocus());
+
+    // With the pointer on Reset (or Cancel, or the slider) leaving the box
+    // does not validate: the press there must not meet a prompt.
+    prompts_.clear();
+    dialog_->Edit()->setText(QString::number(c.maximum + 60));
+    QCursor::setPos(Button(*dialog_, 3)->mapToGlobal(QPoint(3, 3)));
+    Button(*dialog_, 1)->setFocus();
+    EXPECT_TRUE(prompts_.isEmpty());
+    EXPECT_EQ(dialog_->value, c.maximum + 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -83,8 +83,7 @@ expect() {
 
 expect spin-click "$(run spin-click 'at 583 45; xdotool click 1')" 1 1
 # Held 1.2 s: one step at the press, then one at 500 ms and every 100 ms
-# (nine in all; a busy machine may deliver the release up to 200 ms late
-# or early, so 7..10 pass).
+# (nine in all; on a busy machine the release may land a step or two off).
 expect spin-held "$(run spin-held 'at 583 45; xdotool mousedown 1; sleep 1.2; xdotool mouseup 1')" 7 10
 expect wheel-hundreds "$(run wheel-hundreds 'at 545 50; xdotool click 4')" 100 100
 expect wheel-down-ones "$(run wheel-down-ones 'at 567 50; xdotool click 5')" -1 -1
