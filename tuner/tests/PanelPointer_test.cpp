@@ -281,6 +281,16 @@ TEST_F(PanelPointerTest, RangeMarkersStaySevenKeysApartAndOnlyMoveInChromatic) {
     EXPECT_EQ(view_->NoteRangeHigh(), 51);
     pointer_->Release(QPoint(668, upper.center().y()));
 
+    // With the piano the lower row shows the inharmonicity arrows: the
+    // markers cannot be picked.
+    view_->SetInstrument(Piano);
+    const QRect hidden = RangeMarkerRects(view_->NoteRangeLow(), view_->NoteRangeHigh()).lower;
+    pointer_->Press(hidden.center());
+    pointer_->Move(QPoint(hidden.center().x() + 40, hidden.center().y()));
+    pointer_->Release(QPoint(hidden.center().x() + 40, hidden.center().y()));
+    EXPECT_EQ(view_->NoteRangeLow(), 20);
+    view_->SetInstrument(General);
+
     // Outside Chromatic a press on a marker does nothing and arms no repeat.
     view_->OnTuneOff();
     timer_->arms.clear();
