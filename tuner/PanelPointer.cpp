@@ -116,10 +116,6 @@ PanelPointer::~PanelPointer() {
     timer_->Cancel();
 }
 
-bool PanelPointer::Dragging() const {
-    return drag_ != Drag::None || keyPressed_;
-}
-
 bool PanelPointer::InharmonicityArrowsLive() const {
     return view_.Instrument() == Piano && IsAnalysing(view_.Mode());
 }

@@ -51,10 +51,8 @@ class PanelPointer {
     // `delta` is the signed wheel distance, 120 per notch.
     void Wheel(QPoint p, int delta);
 
-    // Read-outs for the window and tests.
+    // Read-out for tests: the hand is shown.
     bool HandShown() const { return handShown_; }
-    bool Dragging() const;
-    int WheelAccumulator() const { return wheelAccumulator_; }
 
   private:
     enum class Drag {
