@@ -16,49 +16,12 @@
 #include "display/SkinIds.h"
 #include "display/SkinPanel.h"
 #include "display/Widgets.h"
+#include "shell/tests/WindowGrab.h"
+#include "tuner/ProfileStore.h"
 #include "tuner/tests/support/PitchMeasure.h"
 #include "tuner/tests/support/PrivatePulseServer.h"
 
 namespace svt {
-namespace {
-
-QString Run(const QString& program, const QStringList& args, int timeoutMs = 10000) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// The panel part of a grab of the frame: the bottom 675 x 306 pixels (the
-// menu bar is above it).
-QImage GrabPanel(const QString& window) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("grab.png");
-    Run("import", {"-window", window, file});
-    const QImage frame = QImage(file).convertToFormat(QImage::Format_RGB32);
-    if (frame.height() < skin::kPanelHeight) return {};
-    return frame.copy(0, frame.height() - skin::kPanelHeight, skin::kPanelWidth, skin::kPanelHeight);
-}
-
-// The panel shows `size` pixels of `part` at `at` (colours only: a grab
-// carries a colour space that the skin images lack).
-bool Shows(const QImage& panel, const QImage& part, QPoint at, QSize size) {
-    if (panel.isNull() || part.width() < size.width() || part.height() < size.height()) return false;
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            if (qRgb(qRed(panel.pixel(at.x() + x, at.y() + y)), qGreen(panel.pixel(at.x() + x, at.y() + y)),
-                     qBlue(panel.pixel(at.x() + x, at.y() + y))) !=
-                qRgb(qRed(part.pixel(x, y)), qGreen(part.pixel(x, y)), qBlue(part.pixel(x, y))))
-                return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 class WindowE2eTest : public QObject {
     Q_OBJECT
@@ -88,6 +51,8 @@ void WindowE2eTest::initTestCase() {
 }
 
 QProcess* WindowE2eTest::Start(const QStringList& extra) {
+    // No tip of the day at start-up: it would take the keys typed below.
+    ProfileStore(settings_.filePath("svtuner.ini")).WriteProfileInt("Tips", "ShowTips", 0);
     auto* p = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
