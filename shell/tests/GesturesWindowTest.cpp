@@ -90,19 +90,10 @@ void GesturesWindowTest::initTestCase() {
 }
 
 QString GesturesWindowTest::Start(const QString& settingsFile, QProcess** process) {
-    ProfileStore(settingsFile).WriteProfileInt("Tips", "ShowTips", 0);
-    auto* p = new QProcess(this);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("XDG_RUNTIME_DIR", runtime_.path());
-    env.insert("LANG", "C.UTF-8");
-    p->setProcessEnvironment(env);
-    p->start(SVT_BINARY_DIR "/shell/svtuner", {"--input", "tone:440", "--settings", settingsFile});
+    QProcess* p = StartTuner(this, runtime_.path(), settingsFile, {"--input", "tone:440"});
     *process = p;
     if (!p->waitForStarted()) return {};
-    const QString window = Run("xdotool", {"search", "--sync", "--onlyvisible", "--pid",
-                                           QString::number(p->processId())})
-                               .section('\n', 0, 0);
+    const QString window = WindowOf(p);
     QTest::qWait(500);  // the first paint
     return window;
 }

@@ -17,7 +17,6 @@
 #include "display/SkinPanel.h"
 #include "display/Widgets.h"
 #include "shell/tests/WindowGrab.h"
-#include "tuner/ProfileStore.h"
 #include "tuner/tests/support/PitchMeasure.h"
 #include "tuner/tests/support/PrivatePulseServer.h"
 
@@ -33,7 +32,6 @@ private slots:
 
 private:
     QProcess* Start(const QStringList& extra = {});
-    QString WindowOf(QProcess* p);
 
     std::unique_ptr<PrivatePulseServer> pulse_;
     QTemporaryDir runtime_;  // the program's XDG_RUNTIME_DIR (its single-instance lock)
@@ -51,23 +49,7 @@ void WindowE2eTest::initTestCase() {
 }
 
 QProcess* WindowE2eTest::Start(const QStringList& extra) {
-    // No tip of the day at start-up: it would take the keys typed below.
-    ProfileStore(settings_.filePath("svtuner.ini")).WriteProfileInt("Tips", "ShowTips", 0);
-    auto* p = new QProcess(this);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("XDG_RUNTIME_DIR", runtime_.path());
-    env.insert("LANG", "C.UTF-8");
-    p->setProcessEnvironment(env);
-    p->start(SVT_BINARY_DIR "/shell/svtuner",
-             QStringList{"--settings", settings_.filePath("svtuner.ini")} + extra);
-    return p;
-}
-
-QString WindowE2eTest::WindowOf(QProcess* p) {
-    const QString ids = Run("xdotool", {"search", "--sync", "--onlyvisible", "--pid",
-                                        QString::number(p->processId())});
-    return ids.section('\n', 0, 0);
+    return StartTuner(this, runtime_.path(), settings_.filePath("svtuner.ini"), extra);
 }
 
 void WindowE2eTest::tunesTheSineSoundsTheToneAndSavesOnExit() {

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "display/SkinIds.h"
+#include "tuner/ProfileStore.h"
 
 namespace svt {
 
@@ -15,6 +16,25 @@ QString Run(const QString& program, const QStringList& args, int timeoutMs) {
         p.waitForFinished();
     }
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QProcess* StartTuner(QObject* parent, const QString& runtimeDir, const QString& settingsFile,
+                     const QStringList& extra) {
+    ProfileStore(settingsFile).WriteProfileInt("Tips", "ShowTips", 0);
+    auto* p = new QProcess(parent);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_RUNTIME_DIR", runtimeDir);
+    env.insert("LANG", "C.UTF-8");
+    p->setProcessEnvironment(env);
+    p->start(SVT_BINARY_DIR "/shell/svtuner", QStringList{"--settings", settingsFile} + extra);
+    return p;
+}
+
+QString WindowOf(const QProcess* p) {
+    const QString ids = Run(
+        "xdotool", {"search", "--sync", "--onlyvisible", "--pid", QString::number(p->processId())});
+    return ids.section('\n', 0, 0);
 }
 
 QImage GrabPanel(const QString& window) {
