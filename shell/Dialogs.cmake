@@ -1,5 +1,4 @@
-# Tests of the template-built dialogs, the tip of the day, the about box and
-# the context menu.
+# Tests of the template-built dialogs, the tip of the day and the about box.
 if(SVT_BUILD_TESTS)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   svt_add_test(NAME dialogs_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/dialogs_test.cpp

@@ -149,6 +149,18 @@ void PanelPointer::PressInputSlider(QPoint p, bool doubleClick) {
     SetLevelClamped(view_, p.y() >= Bottom(thumb[1]) ? level - kLevelPage : level + kLevelPage);
 }
 
+void PanelPointer::PressSpin(QPoint p) {
+    spinPressed_ = true;
+    spinDirection_ = CalibUpRect.contains(p) ? +1 : -1;
+    view_.StepCalibration(spinDirection_ * 0.01);
+}
+
+void PanelPointer::PressCapture() {
+    view_.OnCaptureNoisePrint();
+    capturePressed_ = true;
+    view_.Panel().DrawCaptureButton(true, true);
+}
+
 void PanelPointer::PressArrows(QPoint p) {
     if (!InharmonicityArrowsLive()) return;
     if (InharmShrinkRect.contains(p)) {
@@ -186,9 +198,7 @@ void PanelPointer::Press(QPoint p) {
     } else if (DisplayButtonRect.contains(p)) {
         ToggleView(view_);
     } else if (CalibUpRect.contains(p) || CalibDownRect.contains(p)) {
-        spinPressed_ = true;
-        spinDirection_ = CalibUpRect.contains(p) ? +1 : -1;
-        view_.StepCalibration(spinDirection_ * 0.01);
+        PressSpin(p);
     } else if (auto zoom = std::find_if(ZoomLabelRects.begin(), ZoomLabelRects.end(),
                                         [&](const QRect& r) { return r.contains(p); });
                zoom != ZoomLabelRects.end()) {
@@ -214,9 +224,7 @@ void PanelPointer::Press(QPoint p) {
     } else if (NoiseReductionRect.contains(p)) {
         view_.ToggleNoiseReduction();
     } else if (CaptureNoiseRect.contains(p)) {
-        view_.OnCaptureNoisePrint();
-        capturePressed_ = true;
-        panel.DrawCaptureButton(true, true);
+        PressCapture();
     } else if (MicBoostRect.contains(p)) {
         view_.ToggleBoost();
     } else if (LineInLedRect.contains(p)) {
@@ -290,17 +298,13 @@ void PanelPointer::DoubleClick(QPoint p) {
     if (DisplayButtonRect.contains(p)) {
         ToggleView(view_);
     } else if (CalibUpRect.contains(p) || CalibDownRect.contains(p)) {
-        spinPressed_ = true;
-        spinDirection_ = CalibUpRect.contains(p) ? +1 : -1;
-        view_.StepCalibration(spinDirection_ * 0.01);
+        PressSpin(p);
     } else if (kDigitsClickRect.contains(p)) {
         view_.ResetCalibration();
     } else if (NoiseReductionRect.contains(p)) {
         view_.ToggleNoiseReduction();
     } else if (CaptureNoiseRect.contains(p)) {
-        view_.OnCaptureNoisePrint();
-        capturePressed_ = true;
-        view_.Panel().DrawCaptureButton(true, true);
+        PressCapture();
     } else if (MicBoostRect.contains(p)) {
         view_.ToggleBoost();
     } else if (LevelTrackRect.contains(p)) {

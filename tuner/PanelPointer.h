@@ -72,6 +72,8 @@ class PanelPointer {
     bool WantsHand(QPoint p) const;
     void UpdateCursor(bool hand);
     void PressInputSlider(QPoint p, bool doubleClick);
+    void PressSpin(QPoint p);
+    void PressCapture();
     void PressArrows(QPoint p);
     void StepKnob(Drag knob, int direction);
     void MoveDrag(QPoint p);
