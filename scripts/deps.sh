@@ -18,6 +18,8 @@ PACKAGES=(
   xvfb xauth imagemagick xdotool
   # installing and packaging: desktop and AppStream checks, .deb building, help opening
   desktop-file-utils appstream dpkg-dev file xdg-utils
+  # the window's screen-saver hold-off is tested on a private session bus
+  dbus-daemon
 )
 
 missing=()

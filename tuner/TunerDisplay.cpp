@@ -2,6 +2,11 @@
 // the moving parts after each displayed analysis result.
 #include "tuner/TunerView.h"
 
+#include <utility>
+
+#include "display/KeyboardLayout.h"
+#include "display/NamedRects.h"
+
 namespace svt {
 
 PanelState TunerView::CurrentPanelState() const {
@@ -15,6 +20,9 @@ PanelState TunerView::CurrentPanelState() const {
     s.halfNoteStyle = halfNoteStyle_;
     s.clefBoundLow = clefBoundLow_;
     s.clefBoundHigh = clefBoundHigh_;
+    s.pointer = pointer_;
+    s.shrinkPressed = shrinkPressed_;
+    s.expandPressed = expandPressed_;
     return s;
 }
 
@@ -42,6 +50,31 @@ void TunerView::RedrawLowerRow() {
     } else {
         display_.DrawNoteRangeBar(true, s.mode, currentNote_, noteRangeLow_, noteRangeHigh_, true);
     }
+}
+
+void TunerView::SetPointerState(QPoint pointer, bool shrinkPressed, bool expandPressed) {
+    // An arrow is lit while the pointer is over it or it is held.
+    const auto lit = [&] {
+        return std::pair(InharmShrinkRect.contains(pointer_) || shrinkPressed_,
+                         InharmExpandRect.contains(pointer_) || expandPressed_);
+    };
+    const auto before = lit();
+    pointer_ = pointer;
+    shrinkPressed_ = shrinkPressed;
+    expandPressed_ = expandPressed;
+    if (instrument_ == Piano && IsAnalysing(Mode()) && lit() != before)
+        display_.DrawInharmonicityRow(true, CurrentPanelState(), true);
+}
+
+void TunerView::RedrawKeyboard() {
+    display_.DrawKeyboard(currentNote_, 0, CurrentPanelState(), true);
+}
+
+void TunerView::MoveRangeMarkers(int low, int high) {
+    if (low < 0 || high > kWhiteKeyCount - 1 || high - low < 7) return;
+    noteRangeLow_ = low;
+    noteRangeHigh_ = high;
+    RedrawLowerRow();
 }
 
 void TunerView::UpdateDisplay() {

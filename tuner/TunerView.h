@@ -74,6 +74,11 @@ public:
     // Noise reduction and noise print.
     void ToggleNoiseReduction();
     void OnCaptureNoisePrint();
+    // The capture key's variant: captures and shows the capture button
+    // pressed until the next key release.
+    void OnCaptureNoisePrintKey();
+    // Any key released: spin and capture buttons drawn pressed come up.
+    void OnKeyUp();
     void DiscardNoisePrint();
     // Display options.
     void SetViewMode(ViewMode view);
@@ -90,6 +95,25 @@ public:
 
     // Redraws every moving part from the latest result and the session.
     void UpdateDisplay();
+
+    // Pointer state that the drawing shows: the key under the pointer and
+    // the inharmonicity arrows lit or held. Redraws the arrows when they
+    // change.
+    void SetPointerState(QPoint pointer, bool shrinkPressed, bool expandPressed);
+    // The keyboard for the current note, shading the key under the pointer.
+    void RedrawKeyboard();
+    // Moves the range markers (white keys) and redraws the range bar; the
+    // analyzer gets the range with CommitNoteRange.
+    void MoveRangeMarkers(int low, int high);
+
+    // Recording input panel: the slider position 0..63, the level set in
+    // 0..255 (four times a slider position), the source and the boost.
+    int InputLevel() const { return inputLevel_; }
+    void SetLevel(int value);
+    void SelectMicrophone();
+    void SelectLineIn();
+    void ToggleBoost();
+    bool Boost() const { return boost_; }
 
     // AnalysisListener.
     // UI thread, when the analyzer is built.
@@ -196,6 +220,16 @@ private:
     bool noiseReduction_ = false;
     bool harmonicsGrid_ = true;
     int noisePrintState_ = NoisePrintNone;
+    bool calibButtonsPressed_ = false;  // drawn pressed by a calibration step
+    bool captureButtonPressed_ = false;  // drawn pressed by the capture key
+
+    // Pointer state drawn by the keyboard and the inharmonicity arrows.
+    QPoint pointer_{-1, -1};
+    bool shrinkPressed_ = false;
+    bool expandPressed_ = false;
+    // Recording input panel.
+    int inputLevel_ = 0;
+    bool boost_ = false;
 };
 
 }  // namespace svt

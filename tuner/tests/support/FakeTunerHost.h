@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "tuner/TunerHost.h"
 
@@ -27,6 +28,7 @@ public:
         cv_.notify_all();
     }
     void StampPitchTime() override { ++pitchStamps; }
+    void SetPointerCursor(PointerCursor cursor) override { cursors.push_back(cursor); }
 
     // Runs the calls queued so far (and those they queue); returns how many ran.
     int RunPending() {
@@ -71,6 +73,7 @@ public:
     int invalidations = 0;
     int pitchStamps = 0;
     QStringList errors;
+    std::vector<PointerCursor> cursors;  // every cursor change, in order
 
 private:
     std::mutex mutex_;
