@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "display/DisplayHost.h"
@@ -20,6 +21,12 @@ public:
     virtual void StampPitchTime() {}
     // The mode changed; the frame may retitle itself. UI thread.
     virtual void UpdateCaption() {}
+    // A question box with the information icon and the buttons Yes and No;
+    // true for Yes. UI thread.
+    virtual bool AskYesNo(const QString& text, const QString& caption) { return false; }
+    // Lets the user pick one of several sound mixers (product names in
+    // device order, the first selected); returns the chosen index. UI thread.
+    virtual int ChooseMixer(const QStringList& names) { return 0; }
 };
 
 }  // namespace svt

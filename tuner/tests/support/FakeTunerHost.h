@@ -27,6 +27,14 @@ public:
         cv_.notify_all();
     }
     void StampPitchTime() override { ++pitchStamps; }
+    bool AskYesNo(const QString& text, const QString& caption) override {
+        questions << caption + ": " + text;
+        return answerYes;
+    }
+    int ChooseMixer(const QStringList& names) override {
+        mixerChoices << names;
+        return mixerChoice;
+    }
 
     // Runs the calls queued so far (and those they queue); returns how many ran.
     int RunPending() {
@@ -71,6 +79,10 @@ public:
     int invalidations = 0;
     int pitchStamps = 0;
     QStringList errors;
+    QStringList questions;
+    bool answerYes = false;
+    QList<QStringList> mixerChoices;
+    int mixerChoice = 0;
 
 private:
     std::mutex mutex_;
