@@ -3,12 +3,14 @@
 // that is missing or goes away.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <cmath>
 #include <memory>
 
 #include "display/ResourceSkinImages.h"
 #include "mixer/tests/support/FakeMixerBackend.h"
+#include "resources/ResourceModule.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 
@@ -232,6 +234,27 @@ TEST_F(InputPanelTest, LostMixerLeavesNoMixerOnThePanel) {
     view->ToggleBoost();
     EXPECT_TRUE(state_->writes.empty());
     EXPECT_FALSE(view->LineInSelected());
+}
+
+TEST_F(InputPanelTest, LanguageSwitchKeepsTheMixerState) {
+    auto s = Card();
+    s->Find(kPlayMicBoost)->values = {1};
+    auto view = MakeView(s);
+    ASSERT_TRUE(view->Boost());
+    ASSERT_TRUE(view->MicrophoneSelected());
+    QDir().mkpath(SVT_TEST_OUTPUT_DIR);
+    ResourceModule& resources = ResourceModule::Instance();
+    const QImage english = view->Panel().Composite().Image().copy();
+    view->Panel().SaveComposite(SVT_TEST_OUTPUT_DIR "/input-panel-en.png");
+
+    ASSERT_TRUE(resources.LoadLanguageModule(QStringLiteral(SVT_TEST_OUTPUT_DIR "/../../svtunkor.rcc")));
+    view->Panel().ReloadSkinText();
+    view->Panel().SaveComposite(SVT_TEST_OUTPUT_DIR "/input-panel-ko.png");
+    EXPECT_NE(view->Panel().Composite().Image(), english);
+    resources.UnloadLanguageModule();
+    view->Panel().ReloadSkinText();
+    // The indicators, slider and boost button are drawn again as the mixer has them.
+    EXPECT_EQ(view->Panel().Composite().Image(), english);
 }
 
 }  // namespace
