@@ -3,7 +3,9 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace svt {
@@ -90,12 +92,13 @@ PulseMixerBackend::Device FromSource(const pa_source_info& i) {
 }  // namespace
 
 // What the server's thread and the UI thread share. The server's callbacks
-// run on its thread with the main-loop lock held; the UI thread takes that
-// lock to read the devices. `notify` and `handle` are touched on the UI
-// thread only.
+// run on its thread; `mutex` guards the fields between `mutex` and `handle`
+// (taken after the main-loop lock where both are held). `notify` and
+// `handle` are touched on the UI thread only.
 struct PulseMixerBackend::Shared {
     UiPoster poster;
     pa_threaded_mainloop* loop = nullptr;
+    std::mutex mutex;
     std::string defaultSink, defaultSource;
     std::string serverName;
     Device sink, source;
@@ -123,6 +126,7 @@ using Device = PulseMixerBackend::Device;
 
 void OnServerInfo(pa_context*, const pa_server_info* i, void* data) {
     auto& s = **static_cast<SharedPtr*>(data);
+    std::lock_guard lock(s.mutex);
     if (i) {
         s.defaultSink = Str(i->default_sink_name);
         s.defaultSource = Str(i->default_source_name);
@@ -134,6 +138,7 @@ void OnServerInfo(pa_context*, const pa_server_info* i, void* data) {
 void OnSinkInfo(pa_context*, const pa_sink_info* i, int eol, void* data) {
     SharedPtr& self = *static_cast<SharedPtr*>(data);
     auto& s = *self;
+    std::lock_guard lock(s.mutex);
     if (eol != 0 || i == nullptr) return;
     const Device now = FromSink(*i);
     if (s.subscribed && (!s.sink.valid || now.index != s.sink.index)) return;
@@ -147,6 +152,7 @@ void OnSinkInfo(pa_context*, const pa_sink_info* i, int eol, void* data) {
 void OnSourceInfo(pa_context*, const pa_source_info* i, int eol, void* data) {
     SharedPtr& self = *static_cast<SharedPtr*>(data);
     auto& s = *self;
+    std::lock_guard lock(s.mutex);
     if (eol != 0 || i == nullptr) return;
     const Device now = FromSource(*i);
     if (s.subscribed && (!s.source.valid || now.index != s.source.index)) return;
@@ -163,6 +169,7 @@ void OnSourceInfo(pa_context*, const pa_source_info* i, int eol, void* data) {
 void OnEvent(pa_context* c, pa_subscription_event_type_t t, uint32_t index, void* data) {
     SharedPtr& self = *static_cast<SharedPtr*>(data);
     auto& s = *self;
+    std::lock_guard lock(s.mutex);
     const auto facility = t & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
     const auto kind = t & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
     const bool sink = facility == PA_SUBSCRIPTION_EVENT_SINK && s.sink.valid && index == s.sink.index;
@@ -182,6 +189,7 @@ void OnEvent(pa_context* c, pa_subscription_event_type_t t, uint32_t index, void
 void OnContextState(pa_context* c, void* data) {
     SharedPtr& self = *static_cast<SharedPtr*>(data);
     auto& s = *self;
+    std::lock_guard lock(s.mutex);
     const pa_context_state_t state = pa_context_get_state(c);
     if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
         if (s.subscribed && !s.lost) s.Post(self, MixerBackend::kDeviceLost);
@@ -191,7 +199,7 @@ void OnContextState(pa_context* c, void* data) {
 }
 
 struct Result {
-    bool success = false;
+    std::atomic<bool> success{false};
 };
 void OnSuccess(pa_context*, int success, void* data) { static_cast<Result*>(data)->success = success != 0; }
 
@@ -221,7 +229,8 @@ PulseMixerBackend::PulseMixerBackend(UiPoster poster) : shared_(std::make_shared
     pa_operation* op = pa_context_get_server_info(context_, OnServerInfo, &shared_);
     pa_threaded_mainloop_unlock(loop_);
     connected_ = Wait(op);
-    serverName_ = shared_->serverName;  // written before the operation completed
+    std::lock_guard lock(shared_->mutex);
+    serverName_ = shared_->serverName;
 }
 
 PulseMixerBackend::~PulseMixerBackend() {
@@ -266,31 +275,35 @@ bool PulseMixerBackend::DeviceName(uint32_t device, std::string& name) {
 uint64_t PulseMixerBackend::Open(uint32_t device, ChangeNotify notify) {
     if (!connected_ || device != 0 || open_) return 0;
     Shared& s = *shared_;
+    std::unique_lock names(s.mutex);
+    const std::string sinkName = s.defaultSink, sourceName = s.defaultSource;
+    names.unlock();
     pa_threaded_mainloop_lock(loop_);
-    pa_operation* sinkOp = s.defaultSink.empty() ? nullptr
-        : pa_context_get_sink_info_by_name(context_, s.defaultSink.c_str(), OnSinkInfo, &shared_);
-    pa_operation* sourceOp = s.defaultSource.empty() ? nullptr
-        : pa_context_get_source_info_by_name(context_, s.defaultSource.c_str(), OnSourceInfo, &shared_);
+    pa_operation* sinkOp = sinkName.empty() ? nullptr
+        : pa_context_get_sink_info_by_name(context_, sinkName.c_str(), OnSinkInfo, &shared_);
+    pa_operation* sourceOp = sourceName.empty() ? nullptr
+        : pa_context_get_source_info_by_name(context_, sourceName.c_str(), OnSourceInfo, &shared_);
     pa_threaded_mainloop_unlock(loop_);
     if (sinkOp) Wait(sinkOp);
     if (sourceOp) Wait(sourceOp);
 
     pa_threaded_mainloop_lock(loop_);
+    std::unique_lock state(s.mutex);
     sinkAtOpen_ = s.sink;
     sourceAtOpen_ = s.source;
     hasSink_ = s.sink.valid;
     hasSource_ = s.source.valid;
     s.lines = LineCount();
     s.subscribed = true;
+    state.unlock();
     pa_context_set_subscribe_callback(context_, OnEvent, &shared_);
     pa_operation* sub = pa_context_subscribe(
         context_, static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE),
         nullptr, nullptr);
     pa_threaded_mainloop_unlock(loop_);
     if (!Wait(sub) || (!hasSink_ && !hasSource_)) {
-        pa_threaded_mainloop_lock(loop_);
+        std::lock_guard lock(s.mutex);
         s.subscribed = false;
-        pa_threaded_mainloop_unlock(loop_);
         return 0;
     }
     static uint64_t nextHandle = 1;
@@ -305,9 +318,10 @@ void PulseMixerBackend::Close() {
     open_ = false;
     shared_->notify = nullptr;
     pa_threaded_mainloop_lock(loop_);
-    shared_->subscribed = false;
     pa_context_set_subscribe_callback(context_, nullptr, nullptr);
     pa_threaded_mainloop_unlock(loop_);
+    std::lock_guard lock(shared_->mutex);
+    shared_->subscribed = false;
 }
 
 uint32_t PulseMixerBackend::LineCount() const {
@@ -382,11 +396,11 @@ bool PulseMixerBackend::GetControls(uint32_t d, int s, std::vector<MixerControlI
 
 bool PulseMixerBackend::ReadValues(uint32_t id, std::vector<int32_t>& values) {
     if (!open_ || values.empty()) return false;
-    pa_threaded_mainloop_lock(loop_);
+    std::unique_lock lock(shared_->mutex);
     const Device sink = shared_->sink;
     const Device source = shared_->source;
     const bool lost = shared_->lost;
-    pa_threaded_mainloop_unlock(loop_);
+    lock.unlock();
     if (lost) return false;
     if (id == kSinkVolume || id == kSinkMute) {
         if (!sink.valid) return false;
@@ -429,8 +443,10 @@ bool PulseMixerBackend::WriteValues(uint32_t id, const std::vector<int32_t>& val
     } else if (id == kSinkVolume || id < LineVolumeId(LineCount())) {
         // Every channel takes the new value.
         pa_cvolume volume;
-        const Device& now = sinkControl ? shared_->sink : shared_->source;
-        pa_cvolume_set(&volume, std::max<uint32_t>(now.channels, 1),
+        std::unique_lock lock(shared_->mutex);
+        const uint32_t channels = (sinkControl ? shared_->sink : shared_->source).channels;
+        lock.unlock();
+        pa_cvolume_set(&volume, std::max<uint32_t>(channels, 1),
                        std::min<uint32_t>(static_cast<uint32_t>(values[0]), PA_VOLUME_NORM));
         op = sinkControl ? pa_context_set_sink_volume_by_name(context_, name, &volume, OnSuccess, &result)
                          : pa_context_set_source_volume_by_name(context_, name, &volume, OnSuccess, &result);
