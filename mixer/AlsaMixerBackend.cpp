@@ -23,17 +23,26 @@ bool Has(const std::string& name, const char* word) {
     return lower.find(word) != std::string::npos;
 }
 
-uint32_t SourceType(const std::string& name) {
-    if (Has(name, "mic")) return kSrcMicrophone;
-    if (Has(name, "line")) return kSrcLine;
-    if (Has(name, "cd")) return kSrcCompactDisc;
-    if (Has(name, "pcm") || Has(name, "wave")) return kSrcWaveOut;
-    if (Has(name, "aux")) return kSrcAuxiliary;
-    if (Has(name, "iec958") || Has(name, "spdif") || Has(name, "digital")) return kSrcDigital;
-    return kSrcUndefined;
+AlsaElement Describe(snd_mixer_elem_t* e) {
+    AlsaElement d;
+    d.name = ElementName(e);
+    d.playbackVolume = snd_mixer_selem_has_playback_volume(e);
+    d.playbackSwitch = snd_mixer_selem_has_playback_switch(e);
+    d.captureVolume = snd_mixer_selem_has_capture_volume(e);
+    d.captureSwitch = snd_mixer_selem_has_capture_switch(e);
+    d.captureSelector = snd_mixer_selem_is_enumerated(e) &&
+                        (snd_mixer_selem_is_enum_capture(e) || Has(d.name, "capture source") ||
+                         Has(d.name, "input source"));
+    if (d.captureSelector) {
+        const int count = std::max(snd_mixer_selem_get_enum_items(e), 0);
+        for (int i = 0; i < count; ++i) {
+            char name[64] = {};
+            snd_mixer_selem_get_enum_item_name(e, i, sizeof name - 1, name);
+            d.items.push_back(name);
+        }
+    }
+    return d;
 }
-
-bool IsBoost(const std::string& name) { return Has(name, "boost"); }
 
 int ElementCallback(snd_mixer_elem_t* elem, unsigned int mask) {
     auto* backend = static_cast<AlsaMixerBackend*>(snd_mixer_elem_get_callback_private(elem));
@@ -107,175 +116,59 @@ void AlsaMixerBackend::Close() {
     alive_ = std::make_shared<int>(0);  // drops notifications still queued
 }
 
-uint32_t AlsaMixerBackend::Add(Control c) {
-    c.info.id = static_cast<uint32_t>(controls_.size()) + 1;
-    controls_.push_back(std::move(c));
-    snd_mixer_elem_set_callback(controls_.back().elem, ElementCallback);
-    snd_mixer_elem_set_callback_private(controls_.back().elem, this);
-    for (snd_mixer_elem_t* e : controls_.back().items) {
-        snd_mixer_elem_set_callback(e, ElementCallback);
-        snd_mixer_elem_set_callback_private(e, this);
-    }
-    return static_cast<uint32_t>(controls_.size() - 1);
-}
-
 void AlsaMixerBackend::Map() {
     std::vector<snd_mixer_elem_t*> elems;
-    for (snd_mixer_elem_t* e = snd_mixer_first_elem(mixer_); e; e = snd_mixer_elem_next(e))
-        if (snd_mixer_selem_is_active(e)) elems.push_back(e);
-    auto named = [&](const std::string& name, bool (*want)(snd_mixer_elem_t*)) -> snd_mixer_elem_t* {
-        for (snd_mixer_elem_t* e : elems)
-            if (ElementName(e) == name && want(e)) return e;
-        return nullptr;
-    };
-    auto hasPlayback = [](snd_mixer_elem_t* e) {
-        return snd_mixer_selem_has_playback_volume(e) != 0 || snd_mixer_selem_has_playback_switch(e) != 0;
-    };
-    auto hasCaptureVolume = [](snd_mixer_elem_t* e) { return snd_mixer_selem_has_capture_volume(e) != 0; };
-    auto any = [](snd_mixer_elem_t*) { return true; };
-
-    auto volume = [&](snd_mixer_elem_t* e, bool capture) {
+    std::vector<AlsaElement> described;
+    for (snd_mixer_elem_t* e = snd_mixer_first_elem(mixer_); e; e = snd_mixer_elem_next(e)) {
+        if (!snd_mixer_selem_is_active(e)) continue;
+        elems.push_back(e);
+        described.push_back(Describe(e));
+    }
+    AlsaCardPlan plan = PlanAlsaCard(described);
+    for (const AlsaControlPlan& p : plan.controls) {
         Control c;
-        c.kind = capture ? Kind::CaptureVolume : Kind::PlaybackVolume;
-        c.elem = e;
-        if (capture)
-            snd_mixer_selem_get_capture_volume_range(e, &c.low, &c.high);
-        else
-            snd_mixer_selem_get_playback_volume_range(e, &c.low, &c.high);
-        c.info.type = kVolume;
-        c.info.maximum = static_cast<uint32_t>(std::max(c.high - c.low, 0L));
-        c.info.name = ElementName(e);
-        return Add(c);
-    };
-    auto mute = [&](snd_mixer_elem_t* e, bool capture) {
-        Control c;
-        c.kind = capture ? Kind::CaptureMute : Kind::PlaybackMute;
-        c.elem = e;
-        c.info.type = kMute;
+        c.kind = p.kind;
+        c.elem = elems[p.element];
+        for (size_t i : p.items) c.items.push_back(elems[i]);
+        c.info.id = static_cast<uint32_t>(controls_.size()) + 1;
+        c.info.type = ControlType(p.kind);
+        c.info.name = described[p.element].name;
         c.info.maximum = 1;
-        c.info.name = ElementName(e);
-        return Add(c);
-    };
-    // The controls of one element on one side.
-    auto lineControls = [&](Line& line, snd_mixer_elem_t* e, bool capture) {
-        if (capture ? snd_mixer_selem_has_capture_volume(e) : snd_mixer_selem_has_playback_volume(e))
-            line.controls.push_back(volume(e, capture));
-        if (capture ? snd_mixer_selem_has_capture_switch(e) : snd_mixer_selem_has_playback_switch(e))
-            line.controls.push_back(mute(e, capture));
-    };
-    auto boost = [&](Line& line) {
-        snd_mixer_elem_t* e = named(line.info.name + " Boost", any);
-        if (!e && line.info.componentType == kSrcMicrophone) e = named("Mic Boost", any);
-        if (!e) return;
-        Control c;
-        c.kind = Kind::Boost;
-        c.elem = e;
-        if (snd_mixer_selem_has_capture_volume(e))
-            snd_mixer_selem_get_capture_volume_range(e, &c.low, &c.high);
-        else if (snd_mixer_selem_has_playback_volume(e))
-            snd_mixer_selem_get_playback_volume_range(e, &c.low, &c.high);
-        c.info.type = kLoudness;
-        c.info.maximum = 1;
-        c.info.name = ElementName(e);
-        line.controls.push_back(Add(c));
-    };
-
-    // Speakers.
-    snd_mixer_elem_t* master = named("Master", hasPlayback);
-    if (!master)
-        for (snd_mixer_elem_t* e : elems)
-            if (snd_mixer_selem_has_playback_volume(e) && !IsBoost(ElementName(e))) {
-                master = e;
+        const bool capture = described[p.element].captureVolume;
+        switch (p.kind) {
+            case AlsaControlKind::PlaybackVolume:
+                snd_mixer_selem_get_playback_volume_range(c.elem, &c.low, &c.high);
+                c.info.maximum = static_cast<uint32_t>(std::max(c.high - c.low, 0L));
                 break;
-            }
-    if (master) {
-        Destination dst;
-        dst.line.info.componentType = kDstSpeakers;
-        dst.line.info.targetType = kTargetWaveOut;
-        dst.line.info.name = ElementName(master);
-        lineControls(dst.line, master, false);
-        for (snd_mixer_elem_t* e : elems) {
-            const std::string name = ElementName(e);
-            if (e == master || IsBoost(name) || !hasPlayback(e)) continue;
-            Line src;
-            src.info.componentType = SourceType(name);
-            src.info.name = name;
-            lineControls(src, e, false);
-            dst.sources.push_back(src);
-        }
-        destinations_.push_back(dst);
-    }
-
-    // Recording.
-    snd_mixer_elem_t* selector = nullptr;
-    for (snd_mixer_elem_t* e : elems)
-        if (snd_mixer_selem_is_enumerated(e) &&
-            (snd_mixer_selem_is_enum_capture(e) || Has(ElementName(e), "capture source") ||
-             Has(ElementName(e), "input source"))) {
-            selector = e;
-            break;
-        }
-    snd_mixer_elem_t* capture = named("Capture", hasCaptureVolume);
-    if (!capture)
-        for (snd_mixer_elem_t* e : elems)
-            if (snd_mixer_selem_has_capture_volume(e) && !IsBoost(ElementName(e))) {
-                capture = e;
+            case AlsaControlKind::CaptureVolume:
+                snd_mixer_selem_get_capture_volume_range(c.elem, &c.low, &c.high);
+                c.info.maximum = static_cast<uint32_t>(std::max(c.high - c.low, 0L));
                 break;
-            }
-    Destination rec;
-    rec.line.info.componentType = kDstWaveIn;
-    rec.line.info.targetType = kTargetWaveIn;
-    rec.line.info.name = "Capture";
-    // A source's volume and switch: its own element's, else the global one's.
-    auto captureLine = [&](const std::string& name, snd_mixer_elem_t* own) {
-        Line src;
-        src.info.name = name;
-        src.info.componentType = SourceType(name);
-        snd_mixer_elem_t* e = own && snd_mixer_selem_has_capture_volume(own) ? own : capture;
-        if (e) lineControls(src, e, true);
-        boost(src);
-        return src;
-    };
-    if (selector) {
-        Control c;
-        c.kind = Kind::EnumSelector;
-        c.elem = selector;
-        c.info.type = kMux;
-        c.info.flags = kFlagUniform | kFlagMultiple;
-        c.info.items = static_cast<uint32_t>(std::max(snd_mixer_selem_get_enum_items(selector), 0));
-        c.info.name = ElementName(selector);
-        rec.line.controls.push_back(Add(c));
-        for (uint32_t i = 0; i < c.info.items; ++i) {
-            char name[64] = {};
-            snd_mixer_selem_get_enum_item_name(selector, i, sizeof name - 1, name);
-            rec.sources.push_back(captureLine(name, named(name, hasCaptureVolume)));
+            case AlsaControlKind::Boost:
+                if (capture)
+                    snd_mixer_selem_get_capture_volume_range(c.elem, &c.low, &c.high);
+                else if (described[p.element].playbackVolume)
+                    snd_mixer_selem_get_playback_volume_range(c.elem, &c.low, &c.high);
+                break;
+            case AlsaControlKind::EnumSelector:
+            case AlsaControlKind::SwitchSelector:
+                c.info.flags = kFlagUniform | kFlagMultiple;
+                c.info.items = static_cast<uint32_t>(p.kind == AlsaControlKind::EnumSelector
+                                                         ? described[p.element].items.size()
+                                                         : p.items.size());
+                break;
+            default:
+                break;
         }
-    } else {
-        std::vector<snd_mixer_elem_t*> switches;
-        for (snd_mixer_elem_t* e : elems)
-            if (snd_mixer_selem_has_capture_switch(e) && !IsBoost(ElementName(e)) && ElementName(e) != "Capture")
-                switches.push_back(e);
-        if (switches.empty() && capture && snd_mixer_selem_has_capture_switch(capture)) switches.push_back(capture);
-        if (!switches.empty()) {
-            Control c;
-            c.kind = Kind::SwitchSelector;
-            c.elem = switches[0];
-            c.items = switches;
-            c.info.type = kMixer;
-            c.info.flags = kFlagUniform | kFlagMultiple;
-            c.info.items = static_cast<uint32_t>(switches.size());
-            c.info.name = "Capture Switch";
-            rec.line.controls.push_back(Add(c));
-            for (snd_mixer_elem_t* e : switches) rec.sources.push_back(captureLine(ElementName(e), e));
+        snd_mixer_elem_set_callback(c.elem, ElementCallback);
+        snd_mixer_elem_set_callback_private(c.elem, this);
+        for (snd_mixer_elem_t* e : c.items) {
+            snd_mixer_elem_set_callback(e, ElementCallback);
+            snd_mixer_elem_set_callback_private(e, this);
         }
+        controls_.push_back(std::move(c));
     }
-    if (!rec.line.controls.empty()) destinations_.push_back(rec);
-
-    for (Destination& d : destinations_) {
-        d.line.info.controls = static_cast<uint32_t>(d.line.controls.size());
-        d.line.info.connections = static_cast<uint32_t>(d.sources.size());
-        for (Line& s : d.sources) s.info.controls = static_cast<uint32_t>(s.controls.size());
-    }
+    destinations_ = std::move(plan.destinations);
 }
 
 uint32_t AlsaMixerBackend::DestinationCount() { return static_cast<uint32_t>(destinations_.size()); }
@@ -295,9 +188,9 @@ bool AlsaMixerBackend::GetSource(uint32_t d, uint32_t s, MixerLineInfo& line) {
 bool AlsaMixerBackend::GetControls(uint32_t d, int s, std::vector<MixerControlInfo>& controls) {
     if (d >= destinations_.size() || (s >= 0 && static_cast<size_t>(s) >= destinations_[d].sources.size()))
         return false;
-    const Line& line = s < 0 ? destinations_[d].line : destinations_[d].sources[s];
+    const AlsaLinePlan& line = s < 0 ? destinations_[d].line : destinations_[d].sources[s];
     controls.clear();
-    for (uint32_t i : line.controls) controls.push_back(controls_[i].info);
+    for (size_t i : line.controls) controls.push_back(controls_[i].info);
     return true;
 }
 
@@ -315,23 +208,23 @@ bool AlsaMixerBackend::ReadValues(uint32_t id, std::vector<int32_t>& values) {
     unsigned int item = 0;
     int err = 0;
     switch (c->kind) {
-        case Kind::PlaybackVolume:
+        case AlsaControlKind::PlaybackVolume:
             err = snd_mixer_selem_get_playback_volume(c->elem, ch, &v);
             values[0] = static_cast<int32_t>(std::clamp(v, c->low, c->high) - c->low);
             break;
-        case Kind::CaptureVolume:
+        case AlsaControlKind::CaptureVolume:
             err = snd_mixer_selem_get_capture_volume(c->elem, ch, &v);
             values[0] = static_cast<int32_t>(std::clamp(v, c->low, c->high) - c->low);
             break;
-        case Kind::PlaybackMute:
+        case AlsaControlKind::PlaybackMute:
             err = snd_mixer_selem_get_playback_switch(c->elem, ch, &sw);
             values[0] = sw ? 0 : 1;
             break;
-        case Kind::CaptureMute:
+        case AlsaControlKind::CaptureMute:
             err = snd_mixer_selem_get_capture_switch(c->elem, ch, &sw);
             values[0] = sw ? 0 : 1;
             break;
-        case Kind::Boost:
+        case AlsaControlKind::Boost:
             if (snd_mixer_selem_has_capture_volume(c->elem)) {
                 err = snd_mixer_selem_get_capture_volume(c->elem, ch, &v);
                 values[0] = v > c->low;
@@ -346,11 +239,11 @@ bool AlsaMixerBackend::ReadValues(uint32_t id, std::vector<int32_t>& values) {
                 values[0] = sw != 0;
             }
             break;
-        case Kind::EnumSelector:
+        case AlsaControlKind::EnumSelector:
             err = snd_mixer_selem_get_enum_item(c->elem, ch, &item);
             for (size_t i = 0; i < values.size(); ++i) values[i] = i == item;
             break;
-        case Kind::SwitchSelector:
+        case AlsaControlKind::SwitchSelector:
             for (size_t i = 0; i < values.size(); ++i) {
                 sw = 0;
                 if (i < c->items.size() && snd_mixer_selem_get_capture_switch(c->items[i], ch, &sw) < 0) err = -1;
@@ -368,11 +261,11 @@ bool AlsaMixerBackend::WriteValues(uint32_t id, const std::vector<int32_t>& valu
     const bool on = values[0] != 0;
     int err = 0;
     switch (c->kind) {
-        case Kind::PlaybackVolume: err = snd_mixer_selem_set_playback_volume_all(c->elem, raw); break;
-        case Kind::CaptureVolume: err = snd_mixer_selem_set_capture_volume_all(c->elem, raw); break;
-        case Kind::PlaybackMute: err = snd_mixer_selem_set_playback_switch_all(c->elem, !on); break;
-        case Kind::CaptureMute: err = snd_mixer_selem_set_capture_switch_all(c->elem, !on); break;
-        case Kind::Boost:
+        case AlsaControlKind::PlaybackVolume: err = snd_mixer_selem_set_playback_volume_all(c->elem, raw); break;
+        case AlsaControlKind::CaptureVolume: err = snd_mixer_selem_set_capture_volume_all(c->elem, raw); break;
+        case AlsaControlKind::PlaybackMute: err = snd_mixer_selem_set_playback_switch_all(c->elem, !on); break;
+        case AlsaControlKind::CaptureMute: err = snd_mixer_selem_set_capture_switch_all(c->elem, !on); break;
+        case AlsaControlKind::Boost:
             if (snd_mixer_selem_has_capture_volume(c->elem))
                 err = snd_mixer_selem_set_capture_volume_all(c->elem, on ? c->high : c->low);
             else if (snd_mixer_selem_has_playback_volume(c->elem))
@@ -382,7 +275,7 @@ bool AlsaMixerBackend::WriteValues(uint32_t id, const std::vector<int32_t>& valu
             else
                 err = snd_mixer_selem_set_playback_switch_all(c->elem, on);
             break;
-        case Kind::EnumSelector: {
+        case AlsaControlKind::EnumSelector: {
             const auto it = std::find_if(values.begin(), values.end(), [](int32_t v) { return v != 0; });
             if (it == values.end()) return false;
             const auto item = static_cast<unsigned>(it - values.begin());
@@ -394,7 +287,7 @@ bool AlsaMixerBackend::WriteValues(uint32_t id, const std::vector<int32_t>& valu
             }
             break;
         }
-        case Kind::SwitchSelector:
+        case AlsaControlKind::SwitchSelector:
             for (size_t i = 0; i < c->items.size() && i < values.size(); ++i)
                 if (snd_mixer_selem_set_capture_switch_all(c->items[i], values[i] != 0) < 0) err = -1;
             break;
@@ -406,7 +299,7 @@ bool AlsaMixerBackend::ReadItemNames(uint32_t id, std::vector<std::string>& name
     Control* c = Find(id);
     if (!c) return false;
     names.clear();
-    if (c->kind == Kind::EnumSelector) {
+    if (c->kind == AlsaControlKind::EnumSelector) {
         for (uint32_t i = 0; i < c->info.items; ++i) {
             char name[64] = {};
             if (snd_mixer_selem_get_enum_item_name(c->elem, i, sizeof name - 1, name) < 0) return false;
@@ -414,7 +307,7 @@ bool AlsaMixerBackend::ReadItemNames(uint32_t id, std::vector<std::string>& name
         }
         return true;
     }
-    if (c->kind == Kind::SwitchSelector) {
+    if (c->kind == AlsaControlKind::SwitchSelector) {
         for (snd_mixer_elem_t* e : c->items) names.push_back(ElementName(e));
         return true;
     }

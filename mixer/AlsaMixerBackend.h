@@ -1,28 +1,9 @@
 // The sound cards' own mixers through ALSA's simple mixer interface, used
 // when no sound server answers. One device per card (or per named control
-// device). A card is mapped onto the model as follows:
-// - speakers destination (type 4): the "Master" element's playback volume
-//   and switch (else the first element with a playback volume); the other
-//   playback elements are its sources, with their volume and switch;
-// - recording destination (type 7, wave-in target):
-//   - with an enumerated capture source element ("Capture Source",
-//     "Input Source"), a mux control whose items are that element's items;
-//     each item is a source line, whose volume and switch are those of the
-//     element of the same name when it has a capture volume, else those of
-//     the "Capture" element;
-//   - otherwise the elements with a capture switch are the sources (the
-//     global "Capture" element only when it is the sole one), selected
-//     through a mixer-type control that sets their capture switches; each
-//     source's volume and switch are its own, or else the "Capture"
-//     element's;
-// - a source named like a microphone has type 0x1003, like a line input
-//   0x1002; its boost is the element "<name> Boost" (or "Mic Boost"), a
-//   loudness control that is on when the element is above its minimum and
-//   switches between minimum and maximum (or its switch);
-// - a mute control is the inverse of the element's switch.
-// Changes arrive through the mixer's poll descriptors (QSocketNotifier on
-// the UI thread) and are handed on through the poster, so the model never
-// runs inside ALSA's event handling.
+// device); AlsaCardPlan says how a card's elements become lines and
+// controls. Changes arrive through the mixer's poll descriptors
+// (QSocketNotifier on the UI thread) and are handed on through the poster,
+// so the model never runs inside ALSA's event handling.
 #pragma once
 
 #include <QSocketNotifier>
@@ -30,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "mixer/AlsaCardPlan.h"
 #include "mixer/MixerBackend.h"
 
 typedef struct _snd_mixer snd_mixer_t;
@@ -56,29 +38,18 @@ public:
     bool WriteValues(uint32_t controlId, const std::vector<int32_t>& values) override;
     bool ReadItemNames(uint32_t controlId, std::vector<std::string>& names) override;
 
-    enum class Kind { PlaybackVolume, PlaybackMute, CaptureVolume, CaptureMute, Boost, EnumSelector, SwitchSelector };
     struct Control {
         MixerControlInfo info;
-        Kind kind;
+        AlsaControlKind kind;
         snd_mixer_elem_t* elem = nullptr;
         std::vector<snd_mixer_elem_t*> items;  // SwitchSelector
         long low = 0, high = 0;                // raw range of a volume
     };
-    struct Line {
-        MixerLineInfo info;
-        std::vector<uint32_t> controls;  // indexes into controls_
-    };
-    struct Destination {
-        Line line;
-        std::vector<Line> sources;
-    };
-
     // ALSA's element callback (inside snd_mixer_handle_events).
     void OnElementEvent(snd_mixer_elem_t* elem, unsigned int mask);
 
 private:
     void Map();
-    uint32_t Add(Control c);
     void OnReadable();
     void Post(uint32_t id);
     Control* Find(uint32_t id);
@@ -88,7 +59,7 @@ private:
     snd_mixer_t* mixer_ = nullptr;
     std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
     std::vector<Control> controls_;
-    std::vector<Destination> destinations_;
+    std::vector<AlsaDestinationPlan> destinations_;
     ChangeNotify notify_;
     uint64_t handle_ = 0;
     bool lost_ = false;
