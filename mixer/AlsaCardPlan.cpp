@@ -11,7 +11,8 @@ using Kind = AlsaControlKind;
 
 bool Has(const std::string& name, const char* word) {
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower.find(word) != std::string::npos;
 }
 
@@ -25,10 +26,12 @@ uint32_t SourceType(const std::string& name) {
     return kSrcUndefined;
 }
 
-bool IsBoost(const AlsaElement& e) { return Has(e.name, "boost"); }
+bool IsBoost(const AlsaElement& e) {
+    return Has(e.name, "boost");
+}
 
 class Planner {
-public:
+  public:
     explicit Planner(const std::vector<AlsaElement>& elements) : e_(elements) {}
 
     AlsaCardPlan Plan() {
@@ -42,8 +45,10 @@ public:
         return std::move(plan_);
     }
 
-private:
-    static void Count(AlsaLinePlan& line) { line.info.controls = static_cast<uint32_t>(line.controls.size()); }
+  private:
+    static void Count(AlsaLinePlan& line) {
+        line.info.controls = static_cast<uint32_t>(line.controls.size());
+    }
 
     // The first element with this name that `want` accepts, or -1.
     template <typename Want>
@@ -67,7 +72,8 @@ private:
     void Controls(AlsaLinePlan& line, size_t element, bool capture) {
         const AlsaElement& e = e_[element];
         if (capture ? e.captureVolume : e.playbackVolume)
-            line.controls.push_back(Add(capture ? Kind::CaptureVolume : Kind::PlaybackVolume, element));
+            line.controls.push_back(
+                Add(capture ? Kind::CaptureVolume : Kind::PlaybackVolume, element));
         if (capture ? e.captureSwitch : e.playbackSwitch)
             line.controls.push_back(Add(capture ? Kind::CaptureMute : Kind::PlaybackMute, element));
     }
@@ -79,7 +85,9 @@ private:
     }
 
     void PlanSpeakers() {
-        const auto playback = [](const AlsaElement& e) { return e.playbackVolume || e.playbackSwitch; };
+        const auto playback = [](const AlsaElement& e) {
+            return e.playbackVolume || e.playbackSwitch;
+        };
         int master = Named("Master", playback);
         if (master < 0) master = First([](const AlsaElement& e) { return e.playbackVolume; });
         if (master < 0) return;
@@ -126,11 +134,14 @@ private:
         } else {
             std::vector<size_t> switches;
             for (size_t i = 0; i < e_.size(); ++i)
-                if (e_[i].captureSwitch && !IsBoost(e_[i]) && e_[i].name != "Capture") switches.push_back(i);
-            if (switches.empty() && global >= 0 && e_[global].captureSwitch) switches.push_back(global);
+                if (e_[i].captureSwitch && !IsBoost(e_[i]) && e_[i].name != "Capture")
+                    switches.push_back(i);
+            if (switches.empty() && global >= 0 && e_[global].captureSwitch)
+                switches.push_back(global);
             if (switches.empty()) return;
             rec.line.controls.push_back(Add(Kind::SwitchSelector, switches[0], switches));
-            for (size_t i : switches) rec.sources.push_back(RecordingSource(e_[i].name, static_cast<int>(i), global));
+            for (size_t i : switches)
+                rec.sources.push_back(RecordingSource(e_[i].name, static_cast<int>(i), global));
         }
         plan_.destinations.push_back(std::move(rec));
     }
@@ -141,17 +152,24 @@ private:
 
 }  // namespace
 
-AlsaCardPlan PlanAlsaCard(const std::vector<AlsaElement>& elements) { return Planner(elements).Plan(); }
+AlsaCardPlan PlanAlsaCard(const std::vector<AlsaElement>& elements) {
+    return Planner(elements).Plan();
+}
 
 uint32_t ControlType(AlsaControlKind kind) {
     switch (kind) {
         case Kind::PlaybackVolume:
-        case Kind::CaptureVolume: return kVolume;
+        case Kind::CaptureVolume:
+            return kVolume;
         case Kind::PlaybackMute:
-        case Kind::CaptureMute: return kMute;
-        case Kind::Boost: return kLoudness;
-        case Kind::EnumSelector: return kMux;
-        case Kind::SwitchSelector: return kMixer;
+        case Kind::CaptureMute:
+            return kMute;
+        case Kind::Boost:
+            return kLoudness;
+        case Kind::EnumSelector:
+            return kMux;
+        case Kind::SwitchSelector:
+            return kMixer;
     }
     return kCustom;
 }

@@ -36,7 +36,15 @@ struct AlsaElement {
     std::vector<std::string> items;  // its item names
 };
 
-enum class AlsaControlKind { PlaybackVolume, PlaybackMute, CaptureVolume, CaptureMute, Boost, EnumSelector, SwitchSelector };
+enum class AlsaControlKind {
+    PlaybackVolume,
+    PlaybackMute,
+    CaptureVolume,
+    CaptureMute,
+    Boost,
+    EnumSelector,
+    SwitchSelector
+};
 
 struct AlsaControlPlan {
     AlsaControlKind kind;

@@ -19,7 +19,8 @@ std::string ElementName(snd_mixer_elem_t* e) {
 
 bool Has(const std::string& name, const char* word) {
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower.find(word) != std::string::npos;
 }
 
@@ -59,9 +60,13 @@ AlsaMixerBackend::AlsaMixerBackend(UiPoster poster, std::vector<std::string> dev
     while (snd_card_next(&card) == 0 && card >= 0) devices_.push_back("hw:" + std::to_string(card));
 }
 
-AlsaMixerBackend::~AlsaMixerBackend() { Close(); }
+AlsaMixerBackend::~AlsaMixerBackend() {
+    Close();
+}
 
-uint32_t AlsaMixerBackend::DeviceCount() { return static_cast<uint32_t>(devices_.size()); }
+uint32_t AlsaMixerBackend::DeviceCount() {
+    return static_cast<uint32_t>(devices_.size());
+}
 
 bool AlsaMixerBackend::DeviceName(uint32_t device, std::string& name) {
     if (device >= devices_.size()) return false;
@@ -84,8 +89,8 @@ uint64_t AlsaMixerBackend::Open(uint32_t device, ChangeNotify notify) {
         mixer_ = nullptr;
         return 0;
     }
-    if (snd_mixer_attach(mixer_, devices_[device].c_str()) < 0 || snd_mixer_selem_register(mixer_, nullptr, nullptr) < 0 ||
-        snd_mixer_load(mixer_) < 0) {
+    if (snd_mixer_attach(mixer_, devices_[device].c_str()) < 0 ||
+        snd_mixer_selem_register(mixer_, nullptr, nullptr) < 0 || snd_mixer_load(mixer_) < 0) {
         snd_mixer_close(mixer_);
         mixer_ = nullptr;
         return 0;
@@ -171,7 +176,9 @@ void AlsaMixerBackend::Map() {
     destinations_ = std::move(plan.destinations);
 }
 
-uint32_t AlsaMixerBackend::DestinationCount() { return static_cast<uint32_t>(destinations_.size()); }
+uint32_t AlsaMixerBackend::DestinationCount() {
+    return static_cast<uint32_t>(destinations_.size());
+}
 
 bool AlsaMixerBackend::GetDestination(uint32_t d, MixerLineInfo& line) {
     if (d >= destinations_.size()) return false;
@@ -186,7 +193,8 @@ bool AlsaMixerBackend::GetSource(uint32_t d, uint32_t s, MixerLineInfo& line) {
 }
 
 bool AlsaMixerBackend::GetControls(uint32_t d, int s, std::vector<MixerControlInfo>& controls) {
-    if (d >= destinations_.size() || (s >= 0 && static_cast<size_t>(s) >= destinations_[d].sources.size()))
+    if (d >= destinations_.size() ||
+        (s >= 0 && static_cast<size_t>(s) >= destinations_[d].sources.size()))
         return false;
     const AlsaLinePlan& line = s < 0 ? destinations_[d].line : destinations_[d].sources[s];
     controls.clear();
@@ -246,7 +254,9 @@ bool AlsaMixerBackend::ReadValues(uint32_t id, std::vector<int32_t>& values) {
         case AlsaControlKind::SwitchSelector:
             for (size_t i = 0; i < values.size(); ++i) {
                 sw = 0;
-                if (i < c->items.size() && snd_mixer_selem_get_capture_switch(c->items[i], ch, &sw) < 0) err = -1;
+                if (i < c->items.size() &&
+                    snd_mixer_selem_get_capture_switch(c->items[i], ch, &sw) < 0)
+                    err = -1;
                 values[i] = sw != 0;
             }
             break;
@@ -261,10 +271,18 @@ bool AlsaMixerBackend::WriteValues(uint32_t id, const std::vector<int32_t>& valu
     const bool on = values[0] != 0;
     int err = 0;
     switch (c->kind) {
-        case AlsaControlKind::PlaybackVolume: err = snd_mixer_selem_set_playback_volume_all(c->elem, raw); break;
-        case AlsaControlKind::CaptureVolume: err = snd_mixer_selem_set_capture_volume_all(c->elem, raw); break;
-        case AlsaControlKind::PlaybackMute: err = snd_mixer_selem_set_playback_switch_all(c->elem, !on); break;
-        case AlsaControlKind::CaptureMute: err = snd_mixer_selem_set_capture_switch_all(c->elem, !on); break;
+        case AlsaControlKind::PlaybackVolume:
+            err = snd_mixer_selem_set_playback_volume_all(c->elem, raw);
+            break;
+        case AlsaControlKind::CaptureVolume:
+            err = snd_mixer_selem_set_capture_volume_all(c->elem, raw);
+            break;
+        case AlsaControlKind::PlaybackMute:
+            err = snd_mixer_selem_set_playback_switch_all(c->elem, !on);
+            break;
+        case AlsaControlKind::CaptureMute:
+            err = snd_mixer_selem_set_capture_switch_all(c->elem, !on);
+            break;
         case AlsaControlKind::Boost:
             if (snd_mixer_selem_has_capture_volume(c->elem))
                 err = snd_mixer_selem_set_capture_volume_all(c->elem, on ? c->high : c->low);
@@ -276,7 +294,8 @@ bool AlsaMixerBackend::WriteValues(uint32_t id, const std::vector<int32_t>& valu
                 err = snd_mixer_selem_set_playback_switch_all(c->elem, on);
             break;
         case AlsaControlKind::EnumSelector: {
-            const auto it = std::find_if(values.begin(), values.end(), [](int32_t v) { return v != 0; });
+            const auto it =
+                std::find_if(values.begin(), values.end(), [](int32_t v) { return v != 0; });
             if (it == values.end()) return false;
             const auto item = static_cast<unsigned>(it - values.begin());
             for (int ch = 0; ch <= SND_MIXER_SCHN_LAST; ++ch) {
@@ -289,7 +308,8 @@ bool AlsaMixerBackend::WriteValues(uint32_t id, const std::vector<int32_t>& valu
         }
         case AlsaControlKind::SwitchSelector:
             for (size_t i = 0; i < c->items.size() && i < values.size(); ++i)
-                if (snd_mixer_selem_set_capture_switch_all(c->items[i], values[i] != 0) < 0) err = -1;
+                if (snd_mixer_selem_set_capture_switch_all(c->items[i], values[i] != 0) < 0)
+                    err = -1;
             break;
     }
     return err >= 0;
@@ -302,7 +322,8 @@ bool AlsaMixerBackend::ReadItemNames(uint32_t id, std::vector<std::string>& name
     if (c->kind == AlsaControlKind::EnumSelector) {
         for (uint32_t i = 0; i < c->info.items; ++i) {
             char name[64] = {};
-            if (snd_mixer_selem_get_enum_item_name(c->elem, i, sizeof name - 1, name) < 0) return false;
+            if (snd_mixer_selem_get_enum_item_name(c->elem, i, sizeof name - 1, name) < 0)
+                return false;
             names.push_back(name);
         }
         return true;
@@ -328,7 +349,8 @@ void AlsaMixerBackend::OnElementEvent(snd_mixer_elem_t* elem, unsigned int mask)
     }
     if (!(mask & SND_CTL_EVENT_MASK_VALUE)) return;
     for (const Control& c : controls_)
-        if (c.elem == elem || std::find(c.items.begin(), c.items.end(), elem) != c.items.end()) Post(c.info.id);
+        if (c.elem == elem || std::find(c.items.begin(), c.items.end(), elem) != c.items.end())
+            Post(c.info.id);
 }
 
 void AlsaMixerBackend::OnReadable() {

@@ -20,7 +20,7 @@ typedef struct _snd_mixer_elem snd_mixer_elem_t;
 namespace svt {
 
 class AlsaMixerBackend final : public MixerBackend {
-public:
+  public:
     // `devices`: ALSA control device names ("hw:0", "pulse"); empty means
     // every sound card of the machine. UI thread.
     AlsaMixerBackend(UiPoster poster, std::vector<std::string> devices = {});
@@ -48,7 +48,7 @@ public:
     // ALSA's element callback (inside snd_mixer_handle_events).
     void OnElementEvent(snd_mixer_elem_t* elem, unsigned int mask);
 
-private:
+  private:
     void Map();
     void OnReadable();
     void Post(uint32_t id);

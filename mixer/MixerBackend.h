@@ -72,7 +72,7 @@ struct MixerControlInfo {
 };
 
 class MixerBackend {
-public:
+  public:
     // Called on the UI thread with the handle Open returned and the control
     // whose value changed on the device.
     using ChangeNotify = std::function<void(uint64_t handle, uint32_t controlId)>;

@@ -1,8 +1,8 @@
 #include "mixer/MixerControl.h"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace svt {
 namespace {
@@ -18,7 +18,9 @@ constexpr const char* kDetailsFailed = "ERROR: mixerGetControlDetails()   ";
 constexpr const char* kUpdateFailed = "ERROR: UpdateControlDetails()   ";
 
 // A control is usable unless its flags are exactly the disabled flag.
-bool Usable(const MixerControlInfo& c) { return c.flags != kFlagDisabled; }
+bool Usable(const MixerControlInfo& c) {
+    return c.flags != kFlagDisabled;
+}
 
 size_t ValueCount(const MixerControlInfo& c) {
     return (c.flags & kFlagMultiple) && c.items > 0 ? c.items : 1;
@@ -63,7 +65,8 @@ void MixerControl::Discover(uint32_t device) {
     }
     // The backend delivers notifications on the UI thread, where this object
     // is also destroyed; the model closes the device before it goes.
-    handle_ = backend_->Open(device, [this](uint64_t handle, uint32_t id) { OnControlChange(handle, id); });
+    handle_ = backend_->Open(device,
+                             [this](uint64_t handle, uint32_t id) { OnControlChange(handle, id); });
     if (handle_ == 0) {
         ShowError(kOpenFailed);
         return;
@@ -105,7 +108,8 @@ void MixerControl::LoadControls(Line& line, uint32_t d, int s) {
     }
 }
 
-void MixerControl::ReadControl(const MixerControlInfo& control, ValueCache& cache, const char* failure) {
+void MixerControl::ReadControl(const MixerControlInfo& control, ValueCache& cache,
+                               const char* failure) {
     cache.values.assign(ValueCount(control), 0);
     cache.valid = backend_->ReadValues(control.id, cache.values);
     if (!cache.valid) ShowError(failure);
@@ -118,7 +122,8 @@ bool MixerControl::Present() const {
 }
 
 const MixerControl::Line* MixerControl::SourceLine(uint32_t d, uint32_t s) const {
-    if (!Present() || d >= destinations_.size() || s >= destinations_[d].sources.size()) return nullptr;
+    if (!Present() || d >= destinations_.size() || s >= destinations_[d].sources.size())
+        return nullptr;
     return &destinations_[d].sources[s];
 }
 
@@ -136,7 +141,8 @@ int MixerControl::FindBoost(const Line& line) const {
     // The first loudness control is the boost (none when it is disabled);
     // without any, the last usable on-off switch.
     for (size_t i = 0; i < line.controls.size(); ++i)
-        if (line.controls[i].type == kLoudness) return Usable(line.controls[i]) ? static_cast<int>(i) : -1;
+        if (line.controls[i].type == kLoudness)
+            return Usable(line.controls[i]) ? static_cast<int>(i) : -1;
     for (size_t i = line.controls.size(); i-- > 0;)
         if (line.controls[i].type == kOnOff && Usable(line.controls[i])) return static_cast<int>(i);
     return -1;
@@ -144,7 +150,8 @@ int MixerControl::FindBoost(const Line& line) const {
 
 int MixerControl::FindVolume(const Line& line) const {
     for (size_t i = 0; i < line.controls.size(); ++i)
-        if (line.controls[i].type == kVolume && Usable(line.controls[i])) return static_cast<int>(i);
+        if (line.controls[i].type == kVolume && Usable(line.controls[i]))
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -224,7 +231,8 @@ int32_t MixerControl::WriteLevel(Line* line, int index, double level) {
     if (!(level >= 0.0)) level = 0.0;
     level = std::min(level, 1.0);
     const double span = static_cast<double>(c.maximum) - c.minimum;
-    const auto value = static_cast<uint32_t>(c.minimum + static_cast<uint32_t>(std::trunc(span * level)));
+    const auto value =
+        static_cast<uint32_t>(c.minimum + static_cast<uint32_t>(std::trunc(span * level)));
     ValueCache& cache = line->values[index];
     cache.values.assign(ValueCount(c), static_cast<int32_t>(value));
     cache.valid = true;
@@ -414,21 +422,43 @@ std::unique_ptr<MixerControl> CreateMixer(std::unique_ptr<MixerBackend> backend,
     return mixer;
 }
 
-void DestroyMixer(std::unique_ptr<MixerControl> mixer) { mixer.reset(); }
+void DestroyMixer(std::unique_ptr<MixerControl> mixer) {
+    mixer.reset();
+}
 
 namespace mixer {
 
 bool IsStandardControlType(uint32_t type) {
     switch (type) {
-        case 0x10010000: case 0x10020000: case 0x10020001: case 0x10030000:  // meters
-        case 0x20010000: case 0x20010001: case 0x20010002: case 0x20010003:  // switches
-        case 0x20010004: case 0x20010005: case 0x21010000:
-        case 0x30020000: case 0x30030000: case 0x30040000: case 0x30050000:  // numbers
-        case 0x40020000: case 0x40020001: case 0x40020002:                   // sliders
-        case 0x50030000: case 0x50030001: case 0x50030002: case 0x50030003:  // faders
+        case 0x10010000:
+        case 0x10020000:
+        case 0x10020001:
+        case 0x10030000:  // meters
+        case 0x20010000:
+        case 0x20010001:
+        case 0x20010002:
+        case 0x20010003:  // switches
+        case 0x20010004:
+        case 0x20010005:
+        case 0x21010000:
+        case 0x30020000:
+        case 0x30030000:
+        case 0x30040000:
+        case 0x30050000:  // numbers
+        case 0x40020000:
+        case 0x40020001:
+        case 0x40020002:  // sliders
+        case 0x50030000:
+        case 0x50030001:
+        case 0x50030002:
+        case 0x50030003:  // faders
         case 0x50030004:
-        case 0x60030000: case 0x61030000:                                    // times
-        case 0x70010000: case 0x70010001: case 0x71010000: case 0x71010001:  // lists
+        case 0x60030000:
+        case 0x61030000:  // times
+        case 0x70010000:
+        case 0x70010001:
+        case 0x71010000:
+        case 0x71010001:  // lists
             return true;
         default:
             return false;

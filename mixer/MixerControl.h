@@ -35,7 +35,7 @@ struct MixerUi {
 enum MixerSwitch : int32_t { kSwitchAbsent = 0, kSwitchOn = 1, kSwitchOff = 2 };
 
 class MixerControl {
-public:
+  public:
     // Discovers the mixer (shows its own error boxes); IsOpen() tells
     // whether a device was opened.
     MixerControl(std::unique_ptr<MixerBackend> backend, MixerUi ui);
@@ -72,7 +72,7 @@ public:
     // operation then answers "absent", and the callback is told once.
     void OnControlChange(uint64_t handle, uint32_t controlId);
 
-private:
+  private:
     struct ValueCache {
         bool valid = false;
         std::vector<int32_t> values;

@@ -20,13 +20,18 @@ constexpr uint32_t kSinkVolume = 1;
 constexpr uint32_t kSinkMute = 2;
 constexpr uint32_t kPortSelector = 3;
 constexpr uint32_t kLineBase = 0x100;
-uint32_t LineVolumeId(uint32_t line) { return kLineBase + 2 * line; }
-uint32_t LineMuteId(uint32_t line) { return kLineBase + 2 * line + 1; }
+uint32_t LineVolumeId(uint32_t line) {
+    return kLineBase + 2 * line;
+}
+uint32_t LineMuteId(uint32_t line) {
+    return kLineBase + 2 * line + 1;
+}
 
 constexpr auto kAnswerTime = std::chrono::seconds(3);
 
 bool Contains(std::string text, const char* word) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return text.find(word) != std::string::npos;
 }
 
@@ -53,9 +58,13 @@ uint32_t PortType(const pa_source_port_info& p) {
     }
 }
 
-std::string Str(const char* s) { return s ? s : ""; }
+std::string Str(const char* s) {
+    return s ? s : "";
+}
 
-uint32_t Loudest(const pa_cvolume& v) { return std::min<uint32_t>(pa_cvolume_max(&v), PA_VOLUME_NORM); }
+uint32_t Loudest(const pa_cvolume& v) {
+    return std::min<uint32_t>(pa_cvolume_max(&v), PA_VOLUME_NORM);
+}
 
 PulseMixerBackend::Device FromSink(const pa_sink_info& i) {
     PulseMixerBackend::Device d;
@@ -80,9 +89,11 @@ PulseMixerBackend::Device FromSource(const pa_source_info& i) {
     d.channels = i.volume.channels;
     if (i.active_port) d.activePort = Str(i.active_port->name);
     for (uint32_t p = 0; p < i.n_ports; ++p)
-        d.ports.push_back({Str(i.ports[p]->name), Str(i.ports[p]->description), PortType(*i.ports[p])});
+        d.ports.push_back(
+            {Str(i.ports[p]->name), Str(i.ports[p]->description), PortType(*i.ports[p])});
     const std::string formFactor = Str(pa_proplist_gets(i.proplist, PA_PROP_DEVICE_FORM_FACTOR));
-    if (formFactor == "microphone" || formFactor == "headset" || formFactor == "handset" || formFactor == "webcam")
+    if (formFactor == "microphone" || formFactor == "headset" || formFactor == "handset" ||
+        formFactor == "webcam")
         d.sourceType = kSrcMicrophone;
     else
         d.sourceType = TypeByName(d.name, d.description);
@@ -172,8 +183,10 @@ void OnEvent(pa_context* c, pa_subscription_event_type_t t, uint32_t index, void
     std::lock_guard lock(s.mutex);
     const auto facility = t & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
     const auto kind = t & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
-    const bool sink = facility == PA_SUBSCRIPTION_EVENT_SINK && s.sink.valid && index == s.sink.index;
-    const bool source = facility == PA_SUBSCRIPTION_EVENT_SOURCE && s.source.valid && index == s.source.index;
+    const bool sink =
+        facility == PA_SUBSCRIPTION_EVENT_SINK && s.sink.valid && index == s.sink.index;
+    const bool source =
+        facility == PA_SUBSCRIPTION_EVENT_SOURCE && s.source.valid && index == s.source.index;
     if (!sink && !source) return;
     if (kind == PA_SUBSCRIPTION_EVENT_REMOVE) {
         // The device the mixer stands for is gone (card unplugged).
@@ -201,7 +214,9 @@ void OnContextState(pa_context* c, void* data) {
 struct Result {
     std::atomic<bool> success{false};
 };
-void OnSuccess(pa_context*, int success, void* data) { static_cast<Result*>(data)->success = success != 0; }
+void OnSuccess(pa_context*, int success, void* data) {
+    static_cast<Result*>(data)->success = success != 0;
+}
 
 }  // namespace
 
@@ -264,7 +279,9 @@ bool PulseMixerBackend::Wait(pa_operation* op) {
     }
 }
 
-uint32_t PulseMixerBackend::DeviceCount() { return connected_ ? 1 : 0; }
+uint32_t PulseMixerBackend::DeviceCount() {
+    return connected_ ? 1 : 0;
+}
 
 bool PulseMixerBackend::DeviceName(uint32_t device, std::string& name) {
     if (!connected_ || device != 0) return false;
@@ -280,9 +297,12 @@ uint64_t PulseMixerBackend::Open(uint32_t device, ChangeNotify notify) {
     names.unlock();
     pa_threaded_mainloop_lock(loop_);
     pa_operation* sinkOp = sinkName.empty() ? nullptr
-        : pa_context_get_sink_info_by_name(context_, sinkName.c_str(), OnSinkInfo, &shared_);
-    pa_operation* sourceOp = sourceName.empty() ? nullptr
-        : pa_context_get_source_info_by_name(context_, sourceName.c_str(), OnSourceInfo, &shared_);
+                                            : pa_context_get_sink_info_by_name(
+                                                  context_, sinkName.c_str(), OnSinkInfo, &shared_);
+    pa_operation* sourceOp = sourceName.empty()
+                                 ? nullptr
+                                 : pa_context_get_source_info_by_name(context_, sourceName.c_str(),
+                                                                      OnSourceInfo, &shared_);
     pa_threaded_mainloop_unlock(loop_);
     if (sinkOp) Wait(sinkOp);
     if (sourceOp) Wait(sourceOp);
@@ -297,9 +317,11 @@ uint64_t PulseMixerBackend::Open(uint32_t device, ChangeNotify notify) {
     s.subscribed = true;
     state.unlock();
     pa_context_set_subscribe_callback(context_, OnEvent, &shared_);
-    pa_operation* sub = pa_context_subscribe(
-        context_, static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE),
-        nullptr, nullptr);
+    pa_operation* sub =
+        pa_context_subscribe(context_,
+                             static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK |
+                                                                 PA_SUBSCRIPTION_MASK_SOURCE),
+                             nullptr, nullptr);
     pa_threaded_mainloop_unlock(loop_);
     if (!Wait(sub) || (!hasSink_ && !hasSource_)) {
         std::lock_guard lock(s.mutex);
@@ -329,7 +351,9 @@ uint32_t PulseMixerBackend::LineCount() const {
     return sourceAtOpen_.ports.empty() ? 1 : static_cast<uint32_t>(sourceAtOpen_.ports.size());
 }
 
-uint32_t PulseMixerBackend::DestinationCount() { return open_ ? uint32_t(hasSink_) + uint32_t(hasSource_) : 0; }
+uint32_t PulseMixerBackend::DestinationCount() {
+    return open_ ? uint32_t(hasSink_) + uint32_t(hasSource_) : 0;
+}
 
 bool PulseMixerBackend::GetDestination(uint32_t d, MixerLineInfo& line) {
     if (d >= DestinationCount()) return false;
@@ -412,12 +436,14 @@ bool PulseMixerBackend::ReadValues(uint32_t id, std::vector<int32_t>& values) {
         for (size_t i = 0; i < values.size(); ++i) {
             values[i] = sourceAtOpen_.ports.empty()
                             ? 1
-                            : int32_t(i < sourceAtOpen_.ports.size() && sourceAtOpen_.ports[i].name == source.activePort);
+                            : int32_t(i < sourceAtOpen_.ports.size() &&
+                                      sourceAtOpen_.ports[i].name == source.activePort);
         }
         return true;
     }
     if (id < kLineBase || id >= LineVolumeId(LineCount())) return false;
-    values[0] = static_cast<int32_t>((id - kLineBase) % 2 == 0 ? source.volume : uint32_t(source.mute));
+    values[0] =
+        static_cast<int32_t>((id - kLineBase) % 2 == 0 ? source.volume : uint32_t(source.mute));
     return true;
 }
 
@@ -426,20 +452,24 @@ bool PulseMixerBackend::WriteValues(uint32_t id, const std::vector<int32_t>& val
     const bool sinkControl = id == kSinkVolume || id == kSinkMute;
     const Device& target = sinkControl ? sinkAtOpen_ : sourceAtOpen_;
     if (!target.valid) return false;
-    if (id == kPortSelector && sourceAtOpen_.ports.empty()) return true;  // one input, always selected
+    if (id == kPortSelector && sourceAtOpen_.ports.empty())
+        return true;  // one input, always selected
     Result result;
     pa_threaded_mainloop_lock(loop_);
     pa_operation* op = nullptr;
     const char* name = target.name.c_str();
     if (id == kPortSelector) {
-        const auto item = std::find_if(values.begin(), values.end(), [](int32_t v) { return v != 0; });
+        const auto item =
+            std::find_if(values.begin(), values.end(), [](int32_t v) { return v != 0; });
         const size_t i = static_cast<size_t>(item - values.begin());
         if (i < sourceAtOpen_.ports.size())
-            op = pa_context_set_source_port_by_name(context_, name, sourceAtOpen_.ports[i].name.c_str(), OnSuccess,
-                                                    &result);
+            op = pa_context_set_source_port_by_name(
+                context_, name, sourceAtOpen_.ports[i].name.c_str(), OnSuccess, &result);
     } else if (id == kSinkMute || (id >= kLineBase && (id - kLineBase) % 2 == 1)) {
-        op = sinkControl ? pa_context_set_sink_mute_by_name(context_, name, values[0] != 0, OnSuccess, &result)
-                         : pa_context_set_source_mute_by_name(context_, name, values[0] != 0, OnSuccess, &result);
+        op = sinkControl ? pa_context_set_sink_mute_by_name(context_, name, values[0] != 0,
+                                                            OnSuccess, &result)
+                         : pa_context_set_source_mute_by_name(context_, name, values[0] != 0,
+                                                              OnSuccess, &result);
     } else if (id == kSinkVolume || id < LineVolumeId(LineCount())) {
         // Every channel takes the new value.
         pa_cvolume volume;
@@ -448,8 +478,10 @@ bool PulseMixerBackend::WriteValues(uint32_t id, const std::vector<int32_t>& val
         lock.unlock();
         pa_cvolume_set(&volume, std::max<uint32_t>(channels, 1),
                        std::min<uint32_t>(static_cast<uint32_t>(values[0]), PA_VOLUME_NORM));
-        op = sinkControl ? pa_context_set_sink_volume_by_name(context_, name, &volume, OnSuccess, &result)
-                         : pa_context_set_source_volume_by_name(context_, name, &volume, OnSuccess, &result);
+        op =
+            sinkControl
+                ? pa_context_set_sink_volume_by_name(context_, name, &volume, OnSuccess, &result)
+                : pa_context_set_source_volume_by_name(context_, name, &volume, OnSuccess, &result);
     }
     pa_threaded_mainloop_unlock(loop_);
     return Wait(op) && result.success;

@@ -25,7 +25,7 @@ struct pa_operation;
 namespace svt {
 
 class PulseMixerBackend final : public MixerBackend {
-public:
+  public:
     // Connects to the server (never starts one). UI thread.
     explicit PulseMixerBackend(UiPoster poster);
     ~PulseMixerBackend() override;
@@ -63,7 +63,7 @@ public:
     };
     struct Shared;
 
-private:
+  private:
     bool Wait(pa_operation* op);
     uint32_t LineCount() const;  // recording source lines
     bool IsSpeakers(uint32_t d) const { return hasSink_ && d == 0; }

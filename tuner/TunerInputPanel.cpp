@@ -75,7 +75,8 @@ void TunerView::ReadMixerState() {
     InputPanel& p = input_;
     if (p.recordingFound) {
         p.selectedSource = m.GetRecordingSource();
-        const double level = p.selectedSource >= 0 ? m.GetSourceVolume(p.recordingIndex, p.selectedSource) : -1.0;
+        const double level =
+            p.selectedSource >= 0 ? m.GetSourceVolume(p.recordingIndex, p.selectedSource) : -1.0;
         p.levelFraction = level < 0.0 ? 0.0 : level;
         if (p.recMicFound) p.recMicBoost = m.GetSourceBoost(p.recordingIndex, p.recMicIndex);
     }
@@ -117,9 +118,10 @@ void TunerView::RefreshInputPanel() {
             // Marked first: mixer changes handled while the question is open
             // must not ask again.
             p.adviceGiven = true;
-            const QString text = Text(kMuteAdviceText,
-                                      "Your microphone output sound may interfere with input sound. Microphone "
-                                      "muted is recommended.\nDo you want to mute it now?");
+            const QString text =
+                Text(kMuteAdviceText,
+                     "Your microphone output sound may interfere with input sound. Microphone "
+                     "muted is recommended.\nDo you want to mute it now?");
             if (host_.AskYesNo(text, QStringLiteral("Sonvale Tuner"))) {
                 mixer_->SetSourceMute(p.speakersIndex, p.playMicIndex, 1);
                 p.playMicMute = kSwitchOn;

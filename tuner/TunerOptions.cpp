@@ -111,7 +111,9 @@ void TunerView::OnCaptureNoisePrint() {
     panel_.DrawCaptureLamp(noisePrintState_, false);  // shows with the next refresh
 }
 
-void TunerView::DiscardNoisePrint() { ClearNoisePrint(true); }
+void TunerView::DiscardNoisePrint() {
+    ClearNoisePrint(true);
+}
 
 void TunerView::ClearNoisePrint(bool showLamp) {
     static const std::vector<double> kZeros(2048, 0.0);

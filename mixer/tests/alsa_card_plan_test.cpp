@@ -12,7 +12,8 @@ using namespace mixer;
 
 // Element abilities, as letters: p playback volume, P playback switch,
 // c capture volume, C capture switch.
-AlsaElement El(const std::string& name, const std::string& abilities, std::vector<std::string> items = {}) {
+AlsaElement El(const std::string& name, const std::string& abilities,
+               std::vector<std::string> items = {}) {
     AlsaElement e;
     e.name = name;
     e.playbackVolume = abilities.find('p') != std::string::npos;
@@ -26,26 +27,40 @@ AlsaElement El(const std::string& name, const std::string& abilities, std::vecto
 
 std::string KindName(AlsaControlKind k) {
     switch (k) {
-        case AlsaControlKind::PlaybackVolume: return "vol";
-        case AlsaControlKind::PlaybackMute: return "mute";
-        case AlsaControlKind::CaptureVolume: return "cvol";
-        case AlsaControlKind::CaptureMute: return "cmute";
-        case AlsaControlKind::Boost: return "boost";
-        case AlsaControlKind::EnumSelector: return "mux";
-        case AlsaControlKind::SwitchSelector: return "mixer";
+        case AlsaControlKind::PlaybackVolume:
+            return "vol";
+        case AlsaControlKind::PlaybackMute:
+            return "mute";
+        case AlsaControlKind::CaptureVolume:
+            return "cvol";
+        case AlsaControlKind::CaptureMute:
+            return "cmute";
+        case AlsaControlKind::Boost:
+            return "boost";
+        case AlsaControlKind::EnumSelector:
+            return "mux";
+        case AlsaControlKind::SwitchSelector:
+            return "mixer";
     }
     return "?";
 }
 
 std::string TypeName(uint32_t t) {
     switch (t) {
-        case kDstSpeakers: return "speakers";
-        case kDstWaveIn: return "recording";
-        case kSrcMicrophone: return "mic";
-        case kSrcLine: return "line";
-        case kSrcWaveOut: return "wave";
-        case kSrcCompactDisc: return "cd";
-        default: return "other";
+        case kDstSpeakers:
+            return "speakers";
+        case kDstWaveIn:
+            return "recording";
+        case kSrcMicrophone:
+            return "mic";
+        case kSrcLine:
+            return "line";
+        case kSrcWaveOut:
+            return "wave";
+        case kSrcCompactDisc:
+            return "cd";
+        default:
+            return "other";
     }
 }
 
@@ -67,7 +82,8 @@ std::string Show(const AlsaCardPlan& plan, const std::vector<AlsaElement>& e) {
     for (const AlsaDestinationPlan& d : plan.destinations) {
         line(d.line, "");
         EXPECT_EQ(d.line.info.connections, d.sources.size());
-        EXPECT_EQ(d.line.info.targetType, d.line.info.componentType == kDstWaveIn ? kTargetWaveIn : kTargetWaveOut);
+        EXPECT_EQ(d.line.info.targetType,
+                  d.line.info.componentType == kDstWaveIn ? kTargetWaveIn : kTargetWaveOut);
         for (const AlsaLinePlan& s : d.sources) line(s, "  ");
     }
     return out.str();
@@ -81,8 +97,8 @@ TEST(AlsaCardPlan, TypicalCards) {
     };
     const Card cards[] = {
         {"input selector with per-input boosts",
-         {El("Master", "pP"), El("PCM", "p"), El("Front Mic", "pP"), El("Front Mic Boost", "c"), El("Rear Mic", "pP"),
-          El("Rear Mic Boost", "c"), El("Line", "pP"), El("Capture", "cC"),
+         {El("Master", "pP"), El("PCM", "p"), El("Front Mic", "pP"), El("Front Mic Boost", "c"),
+          El("Rear Mic", "pP"), El("Rear Mic Boost", "c"), El("Line", "pP"), El("Capture", "cC"),
           El("Capture Source", "", {"Front Mic", "Rear Mic", "Line"})},
          "Master(speakers): vol Master; mute Master;\n"
          "  PCM(wave): vol PCM;\n"
@@ -94,8 +110,8 @@ TEST(AlsaCardPlan, TypicalCards) {
          "  Rear Mic(mic): cvol Capture; cmute Capture; boost Rear Mic Boost;\n"
          "  Line(line): cvol Capture; cmute Capture;\n"},
         {"capture switches and a shared boost",
-         {El("Master", "pP"), El("Mic", "pPC"), El("Mic Boost", "P"), El("Line", "pPC"), El("CD", "pPC"),
-          El("Capture", "cC")},
+         {El("Master", "pP"), El("Mic", "pPC"), El("Mic Boost", "P"), El("Line", "pPC"),
+          El("CD", "pPC"), El("Capture", "cC")},
          "Master(speakers): vol Master; mute Master;\n"
          "  Mic(mic): vol Mic; mute Mic;\n"
          "  Line(line): vol Line; mute Line;\n"

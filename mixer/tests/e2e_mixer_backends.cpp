@@ -32,7 +32,7 @@ QCoreApplication& App() {
 // The test's UI thread: calls posted by the backends run here, between Qt
 // events (the ALSA backend's socket notifiers).
 class UiQueue {
-public:
+  public:
     UiPoster Poster() {
         return [this](std::function<void()> call) {
             std::lock_guard lock(mutex_);
@@ -59,13 +59,15 @@ public:
         }
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::deque<std::function<void()>> calls_;
 };
 
 std::vector<uint32_t> gChanges;
-void RecordChange(uint32_t id) { gChanges.push_back(id); }
+void RecordChange(uint32_t id) {
+    gChanges.push_back(id);
+}
 
 QString Pactl(const QStringList& args) {
     QProcess p;
@@ -82,12 +84,13 @@ long SourceVolume(const QString& source) {
 }
 
 class MixerBackendsE2E : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App();
         if (!test::PulseServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed";
         std::string error;
-        ASSERT_TRUE(server_.Start({"module-null-sink sink_name=spk", "module-null-source source_name=mic"}, &error))
+        ASSERT_TRUE(server_.Start(
+            {"module-null-sink sink_name=spk", "module-null-source source_name=mic"}, &error))
             << error;
         ASSERT_NE(Pactl({"set-default-source", "mic"}), "<pactl failed>");
         gChanges.clear();
@@ -155,7 +158,8 @@ TEST_F(MixerBackendsE2E, KilledServerLeavesNoMixer) {
 // "Capture" elements backed by the server: a real ALSA mixer on a machine
 // without a sound card.
 TEST_F(MixerBackendsE2E, AlsaMixerOnThePulseControlDevice) {
-    auto mixer = Create(std::make_unique<AlsaMixerBackend>(ui_.Poster(), std::vector<std::string>{"pulse"}));
+    auto mixer =
+        Create(std::make_unique<AlsaMixerBackend>(ui_.Poster(), std::vector<std::string>{"pulse"}));
     if (!mixer) GTEST_SKIP() << "the ALSA pulse control device is missing (libasound2-plugins)";
     MixerControl& m = *mixer;
     const int rec = Destination(m, kDstWaveIn);

@@ -13,21 +13,26 @@ using namespace testing;
 using namespace mixer;
 
 std::vector<uint32_t> gChanges;
-void RecordChange(uint32_t id) { gChanges.push_back(id); }
+void RecordChange(uint32_t id) {
+    gChanges.push_back(id);
+}
 
 // A card whose recording selector lists its items in another order than its
 // source lines, with a playback microphone that has a loudness boost.
 std::shared_ptr<FakeMixerState> Card() {
     auto s = std::make_shared<FakeMixerState>();
     FakeDestination speakers;
-    speakers.line = Line(kDstSpeakers, "Speakers", {Volume(1, 40000), Control(2, kMute, {0})}, kTargetWaveOut);
+    speakers.line =
+        Line(kDstSpeakers, "Speakers", {Volume(1, 40000), Control(2, kMute, {0})}, kTargetWaveOut);
     speakers.sources = {
-        Line(kSrcMicrophone, "Microphone", {Control(10, kMute, {0}), Volume(11, 100), Control(12, kLoudness, {1})}),
+        Line(kSrcMicrophone, "Microphone",
+             {Control(10, kMute, {0}), Volume(11, 100), Control(12, kLoudness, {1})}),
         Line(kSrcLine, "Line In", {Control(13, kMute, {1})}),
     };
     FakeDestination recording;
-    recording.line = Line(kDstWaveIn, "Recording",
-                          {Selector(20, kMux, {"Line In", "Microphone", "CD Audio"}, {0, 0, 1})}, kTargetWaveIn);
+    recording.line =
+        Line(kDstWaveIn, "Recording",
+             {Selector(20, kMux, {"Line In", "Microphone", "CD Audio"}, {0, 0, 1})}, kTargetWaveIn);
     recording.sources = {
         Line(kSrcMicrophone, "Microphone", {Volume(21, 32768), Control(22, kOnOff, {0})}),
         Line(kSrcCompactDisc, "CD Audio", {Volume(23, 0)}),
@@ -100,9 +105,9 @@ TEST(MixerDiscovery, DevicesPickerAndFailures) {
 
 TEST(MixerDiscovery, BrokenLinesAndControlsLoseOnlyThemselves) {
     auto s = Card();
-    s->badLines = {{1, 1}};          // the CD line
-    s->badControls = {{0, 0}};       // the playback microphone's controls
-    s->badReads = {24};              // the line-in volume
+    s->badLines = {{1, 1}};     // the CD line
+    s->badControls = {{0, 0}};  // the playback microphone's controls
+    s->badReads = {24};         // the line-in volume
     Harness h(s);
     ASSERT_NE(h.mixer, nullptr);
     EXPECT_EQ(h.errors, (std::vector<std::string>{"ERROR: mixerGetLineControls()   ",
@@ -145,10 +150,10 @@ TEST(MixerOperations, RecordingSourceMapsItemsToSourcesByName) {
         std::vector<int32_t> values;
     };
     const Case cases[] = {
-        {2, true, {1, 0, 0}},   // "Line In" is item 0
-        {0, true, {0, 1, 0}},   // "Microphone" is item 1
+        {2, true, {1, 0, 0}},  // "Line In" is item 0
+        {0, true, {0, 1, 0}},  // "Microphone" is item 1
         {1, true, {0, 0, 1}},
-        {3, false, {}},         // index equal to the item count changes nothing
+        {3, false, {}},  // index equal to the item count changes nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -178,7 +183,8 @@ TEST(MixerOperations, MixerTypeSelectorWithFiveItems) {
     auto s = std::make_shared<FakeMixerState>();
     FakeDestination rec;
     const std::vector<std::string> names{"Mic", "Line", "CD", "Aux", "Phone"};
-    rec.line = Line(kDstWaveIn, "Rec", {Control(30, kMute, {0}), Selector(31, kMixer, names, {0, 0, 0, 1, 1})},
+    rec.line = Line(kDstWaveIn, "Rec",
+                    {Control(30, kMute, {0}), Selector(31, kMixer, names, {0, 0, 0, 1, 1})},
                     kTargetWaveIn);
     for (const std::string& n : names) rec.sources.push_back(Line(kSrcUndefined, n));
     s->destinations = {rec};
@@ -199,11 +205,18 @@ TEST(MixerOperations, BoostControlChoice) {
     };
     const Case cases[] = {
         {"loudness first", {Control(1, kOnOff, {0}), Control(2, kLoudness, {1})}, kSwitchOn, 2},
-        {"disabled loudness hides the on-off", {Control(1, kLoudness, {1}, kFlagDisabled), Control(2, kOnOff, {1})},
-         kSwitchAbsent, 0},
-        {"disabled with other flags is read", {Control(1, kLoudness, {1}, kFlagDisabled | kFlagUniform)}, kSwitchOn, 1},
-        {"last usable on-off", {Control(1, kOnOff, {1}), Control(2, kOnOff, {0}), Control(3, kOnOff, {1}, kFlagDisabled)},
-         kSwitchOff, 2},
+        {"disabled loudness hides the on-off",
+         {Control(1, kLoudness, {1}, kFlagDisabled), Control(2, kOnOff, {1})},
+         kSwitchAbsent,
+         0},
+        {"disabled with other flags is read",
+         {Control(1, kLoudness, {1}, kFlagDisabled | kFlagUniform)},
+         kSwitchOn,
+         1},
+        {"last usable on-off",
+         {Control(1, kOnOff, {1}), Control(2, kOnOff, {0}), Control(3, kOnOff, {1}, kFlagDisabled)},
+         kSwitchOff,
+         2},
         {"none", {Control(1, kMute, {1})}, kSwitchAbsent, 0},
     };
     for (const Case& c : cases) {
@@ -230,17 +243,17 @@ TEST(MixerOperations, VolumeLevels) {
     struct Case {
         uint32_t minimum, maximum;
         int32_t value;
-        double level;      // read
-        double set;        // written level
-        int32_t written;   // value written
+        double level;     // read
+        double set;       // written level
+        int32_t written;  // value written
     };
     const Case cases[] = {
         {0, 65535, 32768, 32768.0 / 65535.0, 0.5, 32767},
         {0, 65535, 0, 0.0, 1.0, 65535},
         {100, 200, 150, 0.5, 0.25, 125},
-        {0, 0xFFFFFFFFu, -1, 1.0, 0.0, 0},           // bounds taken as unsigned
-        {7, 7, 7, 0.0, 0.5, 7},                       // one position reads 0, no division by zero
-        {0, 255, 10, 10.0 / 255.0, 2.0, 255},         // a level beyond 1 stays within the bounds
+        {0, 0xFFFFFFFFu, -1, 1.0, 0.0, 0},     // bounds taken as unsigned
+        {7, 7, 7, 0.0, 0.5, 7},                // one position reads 0, no division by zero
+        {0, 255, 10, 10.0 / 255.0, 2.0, 255},  // a level beyond 1 stays within the bounds
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maximum);

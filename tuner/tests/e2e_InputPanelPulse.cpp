@@ -22,12 +22,15 @@ using testing::FakeTunerHost;
 bool Pactl(const QStringList& args, QString* out = nullptr) {
     QProcess p;
     p.start("pactl", args);
-    const bool ok = p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const bool ok =
+        p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
     return ok;
 }
 
-QImage SliderPixels(TunerView& view) { return view.Panel().Composite().Image().copy(622, 189, 22, 87); }
+QImage SliderPixels(TunerView& view) {
+    return view.Panel().Composite().Image().copy(622, 189, 22, 87);
+}
 
 TEST(InputPanelPulse, FollowsAndDrivesTheDefaultSource) {
     PrivatePulseServer server;
@@ -45,7 +48,8 @@ TEST(InputPanelPulse, FollowsAndDrivesTheDefaultSource) {
     parts.store = &store;
     parts.images = &skin;
     parts.mixerBackend = [&host] {
-        return CreateMixerBackend([&host](std::function<void()> call) { host.PostToUi(std::move(call)); });
+        return CreateMixerBackend(
+            [&host](std::function<void()> call) { host.PostToUi(std::move(call)); });
     };
     TunerView view(std::move(parts));
     view.OnCreate();
@@ -57,7 +61,8 @@ TEST(InputPanelPulse, FollowsAndDrivesTheDefaultSource) {
     view.SetLevel(128);
     QString out;
     ASSERT_TRUE(Pactl({"get-source-volume", "mic"}, &out));
-    EXPECT_TRUE(out.contains(QString::number(static_cast<int>(65536 * 128.0 / 255)))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QString::number(static_cast<int>(65536 * 128.0 / 255))))
+        << out.toStdString();
     ASSERT_TRUE(host.RunUntil([&] { return view.InputLevel() == 32; }));
 
     // Another program changes it: the slider moves.

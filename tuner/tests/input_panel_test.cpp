@@ -36,12 +36,13 @@ std::shared_ptr<FakeMixerState> Card() {
     auto s = std::make_shared<FakeMixerState>();
     FakeDestination speakers;
     speakers.line = Line(kDstSpeakers, "Speakers", {Volume(1, 1000)}, kTargetWaveOut);
-    speakers.sources = {Line(kSrcLine, "Line In"),
-                        Line(kSrcMicrophone, "Microphone",
-                             {Control(kPlayMicMute, kMute, {0}), Control(kPlayMicBoost, kLoudness, {0})})};
+    speakers.sources = {Line(kSrcLine, "Line In"), Line(kSrcMicrophone, "Microphone",
+                                                        {Control(kPlayMicMute, kMute, {0}),
+                                                         Control(kPlayMicBoost, kLoudness, {0})})};
     FakeDestination recording;
-    recording.line = Line(kDstWaveIn, "Recording",
-                          {Selector(kRecSelector, kMux, {"Microphone", "Line In"}, {1, 0})}, kTargetWaveIn);
+    recording.line =
+        Line(kDstWaveIn, "Recording",
+             {Selector(kRecSelector, kMux, {"Microphone", "Line In"}, {1, 0})}, kTargetWaveIn);
     recording.sources = {Line(kSrcLine, "Line In", {Volume(kRecLineVolume, 65535)}),
                          Line(kSrcMicrophone, "Microphone",
                               {Volume(kRecMicVolume, 43690), Control(kRecMicBoost, kOnOff, {0})})};
@@ -50,11 +51,12 @@ std::shared_ptr<FakeMixerState> Card() {
 }
 
 const char* kAdvice =
-    "Sonvale Tuner: Your microphone output sound may interfere with input sound. Microphone muted is "
+    "Sonvale Tuner: Your microphone output sound may interfere with input sound. Microphone muted "
+    "is "
     "recommended.\nDo you want to mute it now?";
 
 class InputPanelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         store_ = std::make_unique<ProfileStore>(dir_.filePath("tuner.ini"));
@@ -148,10 +150,12 @@ TEST_F(InputPanelTest, LevelStepsStopAtTheEnds) {
     view->LevelUp();  // at 63: nothing
     EXPECT_TRUE(LastWrite(kRecMicVolume).empty());
 
-    state_->Change(kRecMicVolume, {static_cast<int32_t>(std::ceil(65535.0 * 249 / 255))});  // level 249: slider 62
+    state_->Change(kRecMicVolume,
+                   {static_cast<int32_t>(std::ceil(65535.0 * 249 / 255))});  // level 249: slider 62
     ASSERT_EQ(view->InputLevel(), 62);
     view->LevelUp();
-    EXPECT_EQ(LastWrite(kRecMicVolume), std::vector<int32_t>{static_cast<int32_t>(65535.0 * 252 / 255)});
+    EXPECT_EQ(LastWrite(kRecMicVolume),
+              std::vector<int32_t>{static_cast<int32_t>(65535.0 * 252 / 255)});
 
     state_->Change(kRecMicVolume, {0});
     ASSERT_EQ(view->InputLevel(), 0);
@@ -159,7 +163,8 @@ TEST_F(InputPanelTest, LevelStepsStopAtTheEnds) {
     view->LevelDown();
     EXPECT_TRUE(state_->writes.empty());
     view->LevelUp();
-    EXPECT_EQ(LastWrite(kRecMicVolume), std::vector<int32_t>{static_cast<int32_t>(65535.0 * 4 / 255)});
+    EXPECT_EQ(LastWrite(kRecMicVolume),
+              std::vector<int32_t>{static_cast<int32_t>(65535.0 * 4 / 255)});
 }
 
 TEST_F(InputPanelTest, CardWithoutRecordingMicrophoneIgnoresTheMicIndicator) {
@@ -247,7 +252,8 @@ TEST_F(InputPanelTest, LanguageSwitchKeepsTheMixerState) {
     const QImage english = view->Panel().Composite().Image().copy();
     view->Panel().SaveComposite(SVT_TEST_OUTPUT_DIR "/input-panel-en.png");
 
-    ASSERT_TRUE(resources.LoadLanguageModule(QStringLiteral(SVT_TEST_OUTPUT_DIR "/../../svtunkor.rcc")));
+    ASSERT_TRUE(
+        resources.LoadLanguageModule(QStringLiteral(SVT_TEST_OUTPUT_DIR "/../../svtunkor.rcc")));
     view->Panel().ReloadSkinText();
     view->Panel().SaveComposite(SVT_TEST_OUTPUT_DIR "/input-panel-ko.png");
     EXPECT_NE(view->Panel().Composite().Image(), english);

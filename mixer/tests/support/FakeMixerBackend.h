@@ -33,10 +33,10 @@ struct FakeMixerState {
     std::vector<std::string> devices{"Fake Card"};
     std::vector<FakeDestination> destinations;
     // Failures to order.
-    std::set<uint32_t> badNames;           // devices whose name cannot be read
+    std::set<uint32_t> badNames;  // devices whose name cannot be read
     bool failOpen = false;
-    std::set<std::pair<uint32_t, int>> badLines;     // (d, s), s = -1 for the destination
-    std::set<std::pair<uint32_t, int>> badControls;  // control lists that cannot be read
+    std::set<std::pair<uint32_t, int>> badLines;           // (d, s), s = -1 for the destination
+    std::set<std::pair<uint32_t, int>> badControls;        // control lists that cannot be read
     std::set<uint32_t> badReads, badWrites, badItemNames;  // by control id
     // What happened.
     int opened = -1;
@@ -66,7 +66,7 @@ struct FakeMixerState {
 };
 
 class FakeMixerBackend final : public MixerBackend {
-public:
+  public:
     explicit FakeMixerBackend(std::shared_ptr<FakeMixerState> state) : s_(std::move(state)) {}
 
     uint32_t DeviceCount() override { return static_cast<uint32_t>(s_->devices.size()); }
@@ -107,7 +107,8 @@ public:
     bool ReadValues(uint32_t id, std::vector<int32_t>& values) override {
         FakeControl* c = s_->Find(id);
         if (c == nullptr || s_->badReads.count(id)) return false;
-        for (size_t i = 0; i < values.size(); ++i) values[i] = i < c->values.size() ? c->values[i] : 0;
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = i < c->values.size() ? c->values[i] : 0;
         return true;
     }
     bool WriteValues(uint32_t id, const std::vector<int32_t>& values) override {
@@ -124,7 +125,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static MixerLineInfo Filled(const FakeLine& l) {
         MixerLineInfo info = l.info;
         info.controls = static_cast<uint32_t>(l.controls.size());
@@ -145,7 +146,8 @@ inline FakeControl Control(uint32_t id, uint32_t type, std::vector<int32_t> valu
     c.values = std::move(values);
     return c;
 }
-inline FakeControl Volume(uint32_t id, int32_t value, uint32_t minimum = 0, uint32_t maximum = 65535) {
+inline FakeControl Volume(uint32_t id, int32_t value, uint32_t minimum = 0,
+                          uint32_t maximum = 65535) {
     return Control(id, mixer::kVolume, {value}, 0, minimum, maximum);
 }
 inline FakeControl Selector(uint32_t id, uint32_t type, std::vector<std::string> items,

@@ -84,7 +84,7 @@ public:
     QList<QStringList> mixerChoices;
     int mixerChoice = 0;
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<std::function<void()>> queue_;
