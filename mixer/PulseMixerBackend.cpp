@@ -146,34 +146,35 @@ void OnServerInfo(pa_context*, const pa_server_info* i, void* data) {
     pa_threaded_mainloop_signal(s.loop, 0);
 }
 
+// Keeps a device's new state in `held` (the old one in `before`): at open,
+// whatever the server answered; afterwards only the device the mixer stands
+// for. True when the UI thread is to hear of the changes.
+bool Update(PulseMixerBackend::Shared& s, Device& held, const Device& now, Device& before) {
+    if (s.subscribed && (!held.valid || now.index != held.index)) return false;
+    before = held;
+    held = now;
+    return s.subscribed;
+}
+
 void OnSinkInfo(pa_context*, const pa_sink_info* i, int eol, void* data) {
     SharedPtr& self = *static_cast<SharedPtr*>(data);
-    auto& s = *self;
-    std::lock_guard lock(s.mutex);
-    if (eol != 0 || i == nullptr) return;
-    const Device now = FromSink(*i);
-    if (s.subscribed && (!s.sink.valid || now.index != s.sink.index)) return;
-    const Device before = s.sink;
-    s.sink = now;
-    if (!s.subscribed) return;
-    if (now.volume != before.volume) s.Post(self, kSinkVolume);
-    if (now.mute != before.mute) s.Post(self, kSinkMute);
+    std::lock_guard lock(self->mutex);
+    Device before;
+    if (eol != 0 || i == nullptr || !Update(*self, self->sink, FromSink(*i), before)) return;
+    if (self->sink.volume != before.volume) self->Post(self, kSinkVolume);
+    if (self->sink.mute != before.mute) self->Post(self, kSinkMute);
 }
 
 void OnSourceInfo(pa_context*, const pa_source_info* i, int eol, void* data) {
     SharedPtr& self = *static_cast<SharedPtr*>(data);
-    auto& s = *self;
-    std::lock_guard lock(s.mutex);
-    if (eol != 0 || i == nullptr) return;
-    const Device now = FromSource(*i);
-    if (s.subscribed && (!s.source.valid || now.index != s.source.index)) return;
-    const Device before = s.source;
-    s.source = now;
-    if (!s.subscribed) return;
-    if (now.activePort != before.activePort) s.Post(self, kPortSelector);
-    for (uint32_t line = 0; line < s.lines; ++line) {
-        if (now.volume != before.volume) s.Post(self, LineVolumeId(line));
-        if (now.mute != before.mute) s.Post(self, LineMuteId(line));
+    std::lock_guard lock(self->mutex);
+    Device before;
+    if (eol != 0 || i == nullptr || !Update(*self, self->source, FromSource(*i), before)) return;
+    const Device& now = self->source;
+    if (now.activePort != before.activePort) self->Post(self, kPortSelector);
+    for (uint32_t line = 0; line < self->lines; ++line) {
+        if (now.volume != before.volume) self->Post(self, LineVolumeId(line));
+        if (now.mute != before.mute) self->Post(self, LineMuteId(line));
     }
 }
 

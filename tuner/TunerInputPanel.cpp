@@ -132,19 +132,18 @@ void TunerView::RefreshInputPanel() {
 }
 
 void TunerView::SelectMicrophone() {
-    // A card without a recording microphone: nothing changes.
-    if (!HasMixer() || !input_.recMicFound) return;
-    input_.selectedSource = input_.recMicIndex;
-    mixer_->SetRecordingSource(input_.selectedSource);
-    input_.inputLevel = CurrentLevel() / 4;
-    panel_.DrawLevelSlider(input_.inputLevel, false);
-    RefreshInputPanel();
+    SelectInput(input_.recMicFound, input_.recMicIndex);
 }
 
 void TunerView::SelectLineIn() {
-    if (!HasMixer() || !input_.recLineFound) return;
-    input_.selectedSource = input_.recLineIndex;
-    mixer_->SetRecordingSource(input_.selectedSource);
+    SelectInput(input_.recLineFound, input_.recLineIndex);
+}
+
+void TunerView::SelectInput(bool found, int source) {
+    // A card without that input: nothing changes.
+    if (!HasMixer() || !found) return;
+    input_.selectedSource = source;
+    mixer_->SetRecordingSource(source);
     input_.inputLevel = CurrentLevel() / 4;
     panel_.DrawLevelSlider(input_.inputLevel, false);
     RefreshInputPanel();

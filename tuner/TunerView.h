@@ -199,6 +199,7 @@ private:
     static void OnMixerChange(uint32_t controlId);
     void CreateAndBindMixer();
     void ReadMixerState();
+    void SelectInput(bool found, int source);
     void ClearNoisePrint(bool showLamp);
     // Queues `call` on the UI thread; it is skipped if this view is gone by
     // the time it runs. Any thread.
