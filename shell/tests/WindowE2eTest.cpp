@@ -58,6 +58,24 @@ bool Shows(const QImage& panel, const QImage& part, QPoint at, QSize size) {
     return true;
 }
 
+// The pixels of an in-tune A4 in the panel, from the skin itself.
+struct InTuneA4 {
+    InTuneA4() : reference(images, 0) {
+        glyphA = reference.Glyphs().Glyph(LetterIndex(69, HalfNoteStyle::Auto));
+        octave4 = reference.Image(kOctaveImageIds[OctaveSlot(69)]);
+        if (const WidgetState* lit = lamp.Find(1)) lampOn = reference.Image(lit->imageIds[0]);
+    }
+    bool ShownIn(const QImage& panel) const {
+        return !lamp.places.empty() && Shows(panel, glyphA, {430, 60}, {32, 46}) &&
+               Shows(panel, octave4, {487, 85}, {14, 20}) &&
+               Shows(panel, lampOn, lamp.places[0].at, lamp.places[0].copy);
+    }
+    ResourceSkinImages images;
+    SkinPanel reference;
+    QImage glyphA, octave4, lampOn;
+    const Widget& lamp = WidgetCatalogue(WidgetId::InTuneLamp);
+};
+
 }  // namespace
 
 class WindowE2eTest : public QObject {
@@ -66,6 +84,7 @@ private slots:
     void initTestCase();
     void tunesTheSineSoundsTheToneAndSavesOnExit();
     void secondStartBringsTheFirstForward();
+    void screenshotOptionAndBadOptions();
     void cleanupTestCase() { pulse_.reset(); }
 
 private:
@@ -113,23 +132,8 @@ void WindowE2eTest::tunesTheSineSoundsTheToneAndSavesOnExit() {
     Run("xdotool", {"windowfocus", "--sync", window});
     Run("xdotool", {"key", "c"});
 
-    // What an in-tune A4 looks like, from the skin itself.
-    ResourceSkinImages images;
-    SkinPanel reference(images, 0);
-    const QImage glyphA = reference.Glyphs().Glyph(LetterIndex(69, HalfNoteStyle::Auto));
-    const QImage octave4 = reference.Image(kOctaveImageIds[OctaveSlot(69)]);
-    const Widget& lamp = WidgetCatalogue(WidgetId::InTuneLamp);
-    const WidgetState* lit = lamp.Find(1);
-    QVERIFY(lit && !lamp.places.empty());
-    const QImage lampOn = reference.Image(lit->imageIds[0]);
-
-    QImage panel;
-    auto tuned = [&] {
-        panel = GrabPanel(window);
-        return Shows(panel, glyphA, {430, 60}, {32, 46}) && Shows(panel, octave4, {487, 85}, {14, 20}) &&
-               Shows(panel, lampOn, lamp.places[0].at, lamp.places[0].copy);
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(tuned(), 15000);
+    const InTuneA4 a4;
+    QTRY_VERIFY_WITH_TIMEOUT(a4.ShownIn(GrabPanel(window)), 15000);
 
     // S: the reference tone of the tuned note sounds on the server's output.
     Run("xdotool", {"key", "s"});
@@ -187,6 +191,25 @@ void WindowE2eTest::secondStartBringsTheFirstForward() {
     QCOMPARE(first->state(), QProcess::Running);
     first->terminate();
     QVERIFY(first->waitForFinished(10000));
+}
+
+void WindowE2eTest::screenshotOptionAndBadOptions() {
+    const QString png = settings_.filePath("shot.png");
+    QProcess* p = Start({"--input", "tone:440", "--mode", "chromatic", "--screenshot", png,
+                         "--after-blocks", "20"});
+    QVERIFY(p->waitForFinished(30000));
+    QCOMPARE(p->exitCode(), 0);
+    QVERIFY(InTuneA4().ShownIn(QImage(png).convertToFormat(QImage::Format_RGB32)));
+
+    // A bad option or input: one line on stderr, status 2, no window.
+    for (const QStringList& args : {QStringList{"--mode", "loud"}, QStringList{"--frobnicate"},
+                                    QStringList{"--input", "tone:-5"}}) {
+        QProcess* bad = Start(args);
+        QVERIFY(bad->waitForFinished(10000));
+        QCOMPARE(bad->exitCode(), 2);
+        const QByteArray err = bad->readAllStandardError();
+        QVERIFY2(err.startsWith("svtuner: ") && err.count('\n') == 1, err.constData());
+    }
 }
 
 }  // namespace svt
