@@ -134,9 +134,6 @@ void CMainFrame::ShowMessage(const QString& text, const QString& caption) {
 }
 
 void CMainFrame::OnFirstPaint() {
-    static bool shownThisProcess = false;
-    if (shownThisProcess) return;
-    shownThisProcess = true;
     if (dialogs_.tipOfTheDay && store_.GetProfileInt("Tips", "ShowTips", 1) != 0)
         dialogs_.tipOfTheDay(this);
 }
@@ -147,7 +144,7 @@ void CMainFrame::Shutdown() {
     // Settings saved, the analyzer stopped and joined, the tone ended.
     view_->OnTuneOff();
     view_->OnDestroy();
-    if (screenSaver_) screenSaver_->Release();
+    if (screenSaver_) screenSaver_->Release(1000);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

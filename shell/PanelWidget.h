@@ -23,7 +23,7 @@ public:
         std::function<bool(QKeyEvent*)> keyPress;
         // The context menu was asked for at this screen point.
         std::function<void(const QPoint&)> contextMenu;
-        std::function<void()> firstPaint;
+        std::function<void()> firstPaint;  // once, after the first copy to the screen
         std::function<void()> pitchShown;
         std::function<void()> blockShown;
         std::function<void()> captionChanged;

@@ -3,6 +3,7 @@
 // the window grabbed and checked against the skin's own images, the
 // reference tone recorded from the server, Exit through the menu, and a
 // second start that brings the first window back to the front.
+#include <QDBusConnection>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -20,6 +21,21 @@
 #include "tuner/tests/support/PrivatePulseServer.h"
 
 namespace svt {
+
+// The desktop's screen-saver service, as far as the program uses it.
+class RecordingScreenSaver : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    QStringList calls;
+public slots:
+    uint Inhibit(const QString& application, const QString&) {
+        calls << "Inhibit " + application;
+        return 42;
+    }
+    void UnInhibit(uint cookie) { calls << "UnInhibit " + QString::number(cookie); }
+};
+
 namespace {
 
 QString Run(const QString& program, const QStringList& args, int timeoutMs = 10000) {
@@ -85,10 +101,11 @@ private slots:
     void tunesTheSineSoundsTheToneAndSavesOnExit();
     void secondStartBringsTheFirstForward();
     void screenshotOptionAndBadOptions();
+    void screenSaverHeldWhileTuningAndReleasedAtExit();
     void cleanupTestCase() { pulse_.reset(); }
 
 private:
-    QProcess* Start(const QStringList& extra = {});
+    QProcess* Start(const QStringList& extra = {}, const QString& sessionBus = {});
     QString WindowOf(QProcess* p);
 
     std::unique_ptr<PrivatePulseServer> pulse_;
@@ -106,12 +123,14 @@ void WindowE2eTest::initTestCase() {
     QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-QProcess* WindowE2eTest::Start(const QStringList& extra) {
+QProcess* WindowE2eTest::Start(const QStringList& extra, const QString& sessionBus) {
     auto* p = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("XDG_RUNTIME_DIR", runtime_.path());
     env.insert("LANG", "C.UTF-8");
+    // No desktop session unless the test gives one.
+    env.insert("DBUS_SESSION_BUS_ADDRESS", sessionBus.isEmpty() ? "unix:path=/nonexistent" : sessionBus);
     p->setProcessEnvironment(env);
     p->start(SVT_BINARY_DIR "/shell/svtuner",
              QStringList{"--settings", settings_.filePath("svtuner.ini")} + extra);
@@ -210,6 +229,40 @@ void WindowE2eTest::screenshotOptionAndBadOptions() {
         const QByteArray err = bad->readAllStandardError();
         QVERIFY2(err.startsWith("svtuner: ") && err.count('\n') == 1, err.constData());
     }
+}
+
+void WindowE2eTest::screenSaverHeldWhileTuningAndReleasedAtExit() {
+    QProcess daemon;
+    daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
+    QVERIFY(daemon.waitForReadyRead(5000));
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(address, "desktop");
+        RecordingScreenSaver saver;
+        QVERIFY(bus.registerObject("/org/freedesktop/ScreenSaver", &saver,
+                                   QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerService("org.freedesktop.ScreenSaver"));
+
+        // Off: nothing is shown, nothing is held.
+        QProcess* p = Start({"--input", "tone:440"}, address);
+        QVERIFY(!WindowOf(p).isEmpty());
+        QTest::qWait(1000);
+        QVERIFY(saver.calls.isEmpty());
+        p->terminate();
+        QVERIFY(p->waitForFinished(10000));
+
+        // Tuning a tone: held while pitches show, given back at exit.
+        p = Start({"--input", "tone:440", "--mode", "chromatic"}, address);
+        QTRY_COMPARE_WITH_TIMEOUT(saver.calls, QStringList{"Inhibit svtuner"}, 10000);
+        QTest::qWait(500);
+        QCOMPARE(saver.calls.size(), 1);  // one hold for the many pitches
+        p->terminate();
+        QVERIFY(p->waitForFinished(10000));
+        QTRY_COMPARE(saver.calls, (QStringList{"Inhibit svtuner", "UnInhibit 42"}));
+    }
+    QDBusConnection::disconnectFromBus("desktop");
+    daemon.kill();
+    daemon.waitForFinished();
 }
 
 }  // namespace svt
