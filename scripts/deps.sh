@@ -16,6 +16,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools
   fonts-dejavu-core fonts-nanum fonts-vlgothic
   xvfb xauth imagemagick xdotool
+  # the window's screen-saver hold-off is tested on a private session bus
+  dbus-daemon
 )
 
 missing=()

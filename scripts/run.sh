@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the project and starts the main program with the given arguments.
-# Until the tuner window lands, the main program is the command-line analyzer:
-#   scripts/run.sh                           analyse the default capture device (--live)
-#   scripts/run.sh FILE.wav                  analyse a sound file, one line per block
-#   scripts/run.sh --live --input tone:440   analyse a generated tone (no sound card needed)
+# Builds the project and starts the tuner window with the given arguments:
+#   scripts/run.sh                        tune from the default input
+#   scripts/run.sh --input tone:440       tune a generated tone (no sound card needed)
+#   scripts/run.sh --input FILE.wav       tune a sound file played in real time
+# The tuner starts listening at once (Chromatic mode) unless --mode says
+# otherwise; svtuner --help lists the other options.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,5 +12,8 @@ scripts/deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)"
 
-if (($# == 0)); then set -- --live; fi
-exec build/release/tools/analyze/svtuner-analyze "$@"
+case " $* " in
+  *" --mode"*) ;;
+  *) set -- --mode chromatic "$@" ;;
+esac
+exec build/release/shell/svtuner "$@"

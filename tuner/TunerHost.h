@@ -21,6 +21,13 @@ public:
     virtual void StampPitchTime() {}
     // The mode changed; the frame may retitle itself. UI thread.
     virtual void UpdateCaption() {}
+    // An analysis result was drawn (every displayed block, pitch or not).
+    // UI thread.
+    virtual void BlockShown() {}
+    // The pointer's shape over the panel: the arrow, or the hand over
+    // something that reacts to a click. UI thread.
+    enum class PointerCursor { Arrow, Hand };
+    virtual void SetPointerCursor(PointerCursor) {}
     // A question box with the information icon and the buttons Yes and No;
     // true for Yes. UI thread.
     virtual bool AskYesNo(const QString& text, const QString& caption) { return false; }

@@ -78,10 +78,22 @@ void TunerView::RedrawCalibration() {
 void TunerView::StepCalibration(double delta) {
     calibration_ = SnapCalibration(calibration_ + delta);
     panel_.DrawCalibrationButtons(delta > 0 ? CalibUpPressed : CalibDownPressed, true);
+    calibButtonsPressed_ = true;
     RedrawCalibration();
 }
 
-void TunerView::ReleaseCalibrationButtons() { panel_.DrawCalibrationButtons(CalibReleased, true); }
+void TunerView::ReleaseCalibrationButtons() {
+    panel_.DrawCalibrationButtons(CalibReleased, true);
+    calibButtonsPressed_ = false;
+}
+
+void TunerView::OnKeyUp() {
+    if (calibButtonsPressed_) ReleaseCalibrationButtons();
+    if (captureButtonPressed_) {
+        panel_.DrawCaptureButton(false, true);
+        captureButtonPressed_ = false;
+    }
+}
 
 void TunerView::SetCalibrationCents(int cents) {
     calibration_ = SnapCalibration(cents * 0.01);
@@ -109,6 +121,14 @@ void TunerView::OnCaptureNoisePrint() {
     if (analyzer_) analyzer_->CaptureNoisePrint();
     noisePrintState_ = NoisePrintCapturing;
     panel_.DrawCaptureLamp(noisePrintState_, false);  // shows with the next refresh
+}
+
+void TunerView::OnCaptureNoisePrintKey() {
+    OnCaptureNoisePrint();
+    if (!captureButtonPressed_) {
+        panel_.DrawCaptureButton(true, true);
+        captureButtonPressed_ = true;
+    }
 }
 
 void TunerView::DiscardNoisePrint() {

@@ -277,6 +277,7 @@ void TunerView::OnResultReady(const AnalysisResult* r) {
     std::copy_n(r->samples, shown_.sampleCount, shown_.samples.begin());
     std::copy_n(r->cleanSpectrum, shown_.spectrumLength, shown_.spectrum.begin());
     UpdateDisplay();
+    host_.BlockShown();
 }
 
 void TunerView::OnAnalysisStopped() {

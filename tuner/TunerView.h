@@ -78,6 +78,11 @@ public:
     // Noise reduction and noise print.
     void ToggleNoiseReduction();
     void OnCaptureNoisePrint();
+    // The capture key's variant: captures and shows the capture button
+    // pressed until the next key release.
+    void OnCaptureNoisePrintKey();
+    // Any key released: spin and capture buttons drawn pressed come up.
+    void OnKeyUp();
     void DiscardNoisePrint();
     // Display options.
     void SetViewMode(ViewMode view);
@@ -258,6 +263,8 @@ private:
     bool noiseReduction_ = false;
     bool harmonicsGrid_ = true;
     int noisePrintState_ = NoisePrintNone;
+    bool calibButtonsPressed_ = false;  // drawn pressed by a calibration step
+    bool captureButtonPressed_ = false;  // drawn pressed by the capture key
 };
 
 }  // namespace svt

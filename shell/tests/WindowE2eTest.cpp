@@ -1,0 +1,271 @@
+// The real program in a real X window (under xvfb-run) against a private
+// PulseAudio server with a 440 Hz sine source: keys typed into the window,
+// the window grabbed and checked against the skin's own images, the
+// reference tone recorded from the server, Exit through the menu, and a
+// second start that brings the first window back to the front.
+#include <QDBusConnection>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include "display/NoteGlyphSet.h"
+#include "display/NoteNames.h"
+#include "display/ResourceSkinImages.h"
+#include "display/SkinIds.h"
+#include "display/SkinPanel.h"
+#include "display/Widgets.h"
+#include "tuner/tests/support/PitchMeasure.h"
+#include "tuner/tests/support/PrivatePulseServer.h"
+
+namespace svt {
+
+// The desktop's screen-saver service, as far as the program uses it.
+class RecordingScreenSaver : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    QStringList calls;
+public slots:
+    uint Inhibit(const QString& application, const QString&) {
+        calls << "Inhibit " + application;
+        return 42;
+    }
+    void UnInhibit(uint cookie) { calls << "UnInhibit " + QString::number(cookie); }
+};
+
+namespace {
+
+QString Run(const QString& program, const QStringList& args, int timeoutMs = 10000) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// The panel part of a grab of the frame: the bottom 675 x 306 pixels (the
+// menu bar is above it).
+QImage GrabPanel(const QString& window) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("grab.png");
+    Run("import", {"-window", window, file});
+    const QImage frame = QImage(file).convertToFormat(QImage::Format_RGB32);
+    if (frame.height() < skin::kPanelHeight) return {};
+    return frame.copy(0, frame.height() - skin::kPanelHeight, skin::kPanelWidth, skin::kPanelHeight);
+}
+
+// The panel shows `size` pixels of `part` at `at` (colours only: a grab
+// carries a colour space that the skin images lack).
+bool Shows(const QImage& panel, const QImage& part, QPoint at, QSize size) {
+    if (panel.isNull() || part.width() < size.width() || part.height() < size.height()) return false;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (qRgb(qRed(panel.pixel(at.x() + x, at.y() + y)), qGreen(panel.pixel(at.x() + x, at.y() + y)),
+                     qBlue(panel.pixel(at.x() + x, at.y() + y))) !=
+                qRgb(qRed(part.pixel(x, y)), qGreen(part.pixel(x, y)), qBlue(part.pixel(x, y))))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The pixels of an in-tune A4 in the panel, from the skin itself.
+struct InTuneA4 {
+    InTuneA4() : reference(images, 0) {
+        glyphA = reference.Glyphs().Glyph(LetterIndex(69, HalfNoteStyle::Auto));
+        octave4 = reference.Image(kOctaveImageIds[OctaveSlot(69)]);
+        if (const WidgetState* lit = lamp.Find(1)) lampOn = reference.Image(lit->imageIds[0]);
+    }
+    bool ShownIn(const QImage& panel) const {
+        return !lamp.places.empty() && Shows(panel, glyphA, {430, 60}, {32, 46}) &&
+               Shows(panel, octave4, {487, 85}, {14, 20}) &&
+               Shows(panel, lampOn, lamp.places[0].at, lamp.places[0].copy);
+    }
+    ResourceSkinImages images;
+    SkinPanel reference;
+    QImage glyphA, octave4, lampOn;
+    const Widget& lamp = WidgetCatalogue(WidgetId::InTuneLamp);
+};
+
+}  // namespace
+
+class WindowE2eTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void tunesTheSineSoundsTheToneAndSavesOnExit();
+    void secondStartBringsTheFirstForward();
+    void screenshotOptionAndBadOptions();
+    void screenSaverHeldWhileTuningAndReleasedAtExit();
+    void cleanupTestCase() { pulse_.reset(); }
+
+private:
+    QProcess* Start(const QStringList& extra = {}, const QString& sessionBus = {});
+    QString WindowOf(QProcess* p);
+
+    std::unique_ptr<PrivatePulseServer> pulse_;
+    QTemporaryDir runtime_;  // the program's XDG_RUNTIME_DIR (its single-instance lock)
+    QTemporaryDir settings_;
+};
+
+void WindowE2eTest::initTestCase() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs an X display (run under xvfb-run)");
+    pulse_ = std::make_unique<PrivatePulseServer>();
+    QVERIFY2(pulse_->Running(), qPrintable(pulse_->Error()));
+    Run("pactl", {"load-module", "module-sine-source", "source_name=sine", "rate=44100",
+                  "frequency=440"});
+    Run("pactl", {"set-default-source", "sine"});
+    QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QProcess* WindowE2eTest::Start(const QStringList& extra, const QString& sessionBus) {
+    auto* p = new QProcess(this);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_RUNTIME_DIR", runtime_.path());
+    env.insert("LANG", "C.UTF-8");
+    // No desktop session unless the test gives one.
+    env.insert("DBUS_SESSION_BUS_ADDRESS", sessionBus.isEmpty() ? "unix:path=/nonexistent" : sessionBus);
+    p->setProcessEnvironment(env);
+    p->start(SVT_BINARY_DIR "/shell/svtuner",
+             QStringList{"--settings", settings_.filePath("svtuner.ini")} + extra);
+    return p;
+}
+
+QString WindowE2eTest::WindowOf(QProcess* p) {
+    const QString ids = Run("xdotool", {"search", "--sync", "--onlyvisible", "--pid",
+                                        QString::number(p->processId())});
+    return ids.section('\n', 0, 0);
+}
+
+void WindowE2eTest::tunesTheSineSoundsTheToneAndSavesOnExit() {
+    QProcess* p = Start();
+    QVERIFY(p->waitForStarted());
+    const QString window = WindowOf(p);
+    QVERIFY(!window.isEmpty());
+    Run("xdotool", {"windowfocus", "--sync", window});
+    Run("xdotool", {"key", "c"});
+
+    const InTuneA4 a4;
+    QTRY_VERIFY_WITH_TIMEOUT(a4.ShownIn(GrabPanel(window)), 15000);
+
+    // S: the reference tone of the tuned note sounds on the server's output.
+    Run("xdotool", {"key", "s"});
+    QTest::qWait(1500);  // the synthesizer opens and the oboe's attack passes
+    const QByteArray sound = pulse_->Record(1.0, [] {});
+    const auto* samples = reinterpret_cast<const float*>(sound.constData());
+    const size_t count = sound.size() / sizeof(float);
+    QVERIFY(count > 22050);
+    const double hz = MeasurePitch(samples, count, 44100.0, 60.0, 2000.0);
+    QVERIFY2(qAbs(Cents(hz, 440.0)) < 6.0, qPrintable(QString::number(hz)));
+
+    // File > Exit by the menu's mnemonics; the settings are written.
+    Run("xdotool", {"key", "alt+f"});
+    QTest::qWait(300);
+    Run("xdotool", {"key", "x"});
+    QVERIFY(p->waitForFinished(10000));
+    QCOMPARE(p->exitCode(), 0);
+    QFile ini(settings_.filePath("svtuner.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(ini.readAll().contains("[Settings]"));
+}
+
+void WindowE2eTest::secondStartBringsTheFirstForward() {
+    QProcess* first = Start({"--input", "tone:440"});
+    const QString window = WindowOf(first);
+    QVERIFY(!window.isEmpty());
+    // A window of ours covers the first copy.
+    QWidget cover;
+    cover.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    cover.setStyleSheet("background: rgb(255, 0, 255)");
+    cover.setGeometry(0, 0, 800, 450);
+    cover.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cover));
+    auto covered = [&] {
+        QTemporaryDir dir;
+        Run("import", {"-window", "root", "-crop", "675x330+0+0", dir.filePath("r.png")});
+        const QImage top = QImage(dir.filePath("r.png"));
+        return !top.isNull() && top.pixelColor(300, 200) == QColor(255, 0, 255);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(covered(), 5000);
+
+    QProcess* second = Start();
+    // It says so, shows the message and waits for OK.
+    QByteArray said;
+    QTRY_VERIFY2_WITH_TIMEOUT((said += second->readAllStandardError()).contains("Sonvale Tuner is running."),
+                              said.constData(), 10000);
+    const QString box = WindowOf(second);
+    QVERIFY(!box.isEmpty());
+    Run("xdotool", {"windowfocus", "--sync", box});
+    Run("xdotool", {"key", "Return"});
+    QVERIFY(second->waitForFinished(10000));
+    QCOMPARE(second->exitCode(), 1);
+    // The first copy is in front of our window again.
+    QTRY_VERIFY_WITH_TIMEOUT(!covered(), 5000);
+    QCOMPARE(first->state(), QProcess::Running);
+    first->terminate();
+    QVERIFY(first->waitForFinished(10000));
+}
+
+void WindowE2eTest::screenshotOptionAndBadOptions() {
+    const QString png = settings_.filePath("shot.png");
+    QProcess* p = Start({"--input", "tone:440", "--mode", "chromatic", "--screenshot", png,
+                         "--after-blocks", "20"});
+    QVERIFY(p->waitForFinished(30000));
+    QCOMPARE(p->exitCode(), 0);
+    QVERIFY(InTuneA4().ShownIn(QImage(png).convertToFormat(QImage::Format_RGB32)));
+
+    // A bad option or input: one line on stderr, status 2, no window.
+    for (const QStringList& args : {QStringList{"--mode", "loud"}, QStringList{"--frobnicate"},
+                                    QStringList{"--input", "tone:-5"}}) {
+        QProcess* bad = Start(args);
+        QVERIFY(bad->waitForFinished(10000));
+        QCOMPARE(bad->exitCode(), 2);
+        const QByteArray err = bad->readAllStandardError();
+        QVERIFY2(err.startsWith("svtuner: ") && err.count('\n') == 1, err.constData());
+    }
+}
+
+void WindowE2eTest::screenSaverHeldWhileTuningAndReleasedAtExit() {
+    QProcess daemon;
+    daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
+    QVERIFY(daemon.waitForReadyRead(5000));
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(address, "desktop");
+        RecordingScreenSaver saver;
+        QVERIFY(bus.registerObject("/org/freedesktop/ScreenSaver", &saver,
+                                   QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerService("org.freedesktop.ScreenSaver"));
+
+        // Off: nothing is shown, nothing is held.
+        QProcess* p = Start({"--input", "tone:440"}, address);
+        QVERIFY(!WindowOf(p).isEmpty());
+        QTest::qWait(1000);
+        QVERIFY(saver.calls.isEmpty());
+        p->terminate();
+        QVERIFY(p->waitForFinished(10000));
+
+        // Tuning a tone: held while pitches show, given back at exit.
+        p = Start({"--input", "tone:440", "--mode", "chromatic"}, address);
+        QTRY_COMPARE_WITH_TIMEOUT(saver.calls, QStringList{"Inhibit svtuner"}, 10000);
+        QTest::qWait(500);
+        QCOMPARE(saver.calls.size(), 1);  // one hold for the many pitches
+        p->terminate();
+        QVERIFY(p->waitForFinished(10000));
+        QTRY_COMPARE(saver.calls, (QStringList{"Inhibit svtuner", "UnInhibit 42"}));
+    }
+    QDBusConnection::disconnectFromBus("desktop");
+    daemon.kill();
+    daemon.waitForFinished();
+}
+
+}  // namespace svt
+
+QTEST_MAIN(svt::WindowE2eTest)
+#include "WindowE2eTest.moc"
