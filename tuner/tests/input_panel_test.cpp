@@ -167,6 +167,22 @@ TEST_F(InputPanelTest, LevelStepsStopAtTheEnds) {
               std::vector<int32_t>{static_cast<int32_t>(65535.0 * 4 / 255)});
 }
 
+TEST_F(InputPanelTest, TheSliderMovesWhenTheMixerReportsTheLevel) {
+    auto s = testing::EchoingCard();
+    s->echoWrites = false;
+    auto view = MakeView(s);
+    view->SetLevel(4 * 20);
+    EXPECT_EQ(view->InputLevel(), 0);  // written, not yet reported
+    EXPECT_EQ(view->CurrentLevel(), 80);
+    state_->Change(2, state_->Find(2)->values);
+    EXPECT_EQ(view->InputLevel(), 20);
+    state_->echoWrites = true;  // reported at once, as a server does
+    view->SetLevel(4 * 35);
+    EXPECT_EQ(view->InputLevel(), 35);
+    view->SetLevel(999);  // beyond the scale: the top
+    EXPECT_EQ(view->InputLevel(), 63);
+}
+
 TEST_F(InputPanelTest, CardWithoutRecordingMicrophoneIgnoresTheMicIndicator) {
     auto s = Card();
     s->destinations[1].sources[1].info.componentType = kSrcAuxiliary;

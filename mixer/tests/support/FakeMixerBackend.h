@@ -35,6 +35,9 @@ struct FakeMixerState {
     // Failures to order.
     std::set<uint32_t> badNames;  // devices whose name cannot be read
     bool failOpen = false;
+    // Reports every successful write back as a change, as a sound server
+    // does (synchronously, inside the write).
+    bool echoWrites = false;
     std::set<std::pair<uint32_t, int>> badLines;           // (d, s), s = -1 for the destination
     std::set<std::pair<uint32_t, int>> badControls;        // control lists that cannot be read
     std::set<uint32_t> badReads, badWrites, badItemNames;  // by control id
@@ -116,6 +119,7 @@ class FakeMixerBackend final : public MixerBackend {
         FakeControl* c = s_->Find(id);
         if (c == nullptr || s_->badWrites.count(id)) return false;
         c->values = values;
+        if (s_->echoWrites && s_->notify) s_->notify(s_->handle, id);
         return true;
     }
     bool ReadItemNames(uint32_t id, std::vector<std::string>& names) override {
@@ -165,6 +169,23 @@ inline FakeLine Line(uint32_t type, std::string name, std::vector<FakeControl> c
     l.info.name = std::move(name);
     l.controls = std::move(controls);
     return l;
+}
+
+// A plain card for tests that need a working input panel: microphone and
+// line input on the recording side (microphone selected, level 0, a boost
+// switch on the microphone), no playback microphone, writes echoed.
+inline std::shared_ptr<FakeMixerState> EchoingCard() {
+    auto s = std::make_shared<FakeMixerState>();
+    s->echoWrites = true;
+    FakeDestination rec;
+    rec.line =
+        Line(mixer::kDstWaveIn, "Recording",
+             {Selector(1, mixer::kMux, {"Microphone", "Line In"}, {1, 0})}, mixer::kTargetWaveIn);
+    rec.sources = {
+        Line(mixer::kSrcMicrophone, "Microphone", {Volume(2, 0), Control(3, mixer::kOnOff, {0})}),
+        Line(mixer::kSrcLine, "Line In", {Volume(4, 0)})};
+    s->destinations = {rec};
+    return s;
 }
 
 }  // namespace svt::testing
