@@ -10,7 +10,7 @@ PACKAGES=(
   # analysis engine and audio files
   libfftw3-dev libsndfile1-dev libsamplerate0-dev
   # capture, mixer, reference tone
-  librtaudio-dev libasound2-dev libasound2-plugins libfluidsynth-dev timgm6mb-soundfont
+  librtaudio-dev libasound2-dev libasound2-plugins libpulse-dev libfluidsynth-dev timgm6mb-soundfont
   pulseaudio pulseaudio-utils
   # Qt, skin fonts, screenshots
   qt6-base-dev qt6-base-dev-tools

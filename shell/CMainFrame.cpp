@@ -12,6 +12,7 @@
 #include "shell/CommandIds.h"
 #include "shell/LanguageSelector.h"
 #include "shell/MenuBuilder.h"
+#include "shell/MixerPicker.h"
 #include "shell/PanelWidget.h"
 #include "shell/ScreenSaverGuard.h"
 #include "tuner/ProfileStore.h"
@@ -39,6 +40,11 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
     parts.images = services.images;
     parts.engineFactory = std::move(services.engineFactory);
     parts.midiOut = std::move(services.midiOut);
+    if (services.mixerBackend) {
+        parts.mixerBackend = [make = std::move(services.mixerBackend), panel = panel_] {
+            return make([panel](std::function<void()> call) { panel->PostToUi(std::move(call)); });
+        };
+    }
     view_ = std::make_unique<TunerView>(std::move(parts));
     panel_->SetView(view_.get());
 
@@ -60,6 +66,12 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
     handlers.error = [this](const QString& text, const QString& caption) {
         ShowMessage(text, caption);
     };
+    handlers.question = [this](const QString& text, const QString& caption) {
+        QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Yes | QMessageBox::No,
+                        this);
+        return box.exec() == QMessageBox::Yes;
+    };
+    handlers.chooseMixer = [](const QStringList& names) { return MixerPicker::Pick(names); };
     panel_->SetHandlers(std::move(handlers));
 
     accelerators_ = ResourceModule::Instance().Accelerators(kMainMenuId);
@@ -134,9 +146,6 @@ void CMainFrame::ShowMessage(const QString& text, const QString& caption) {
 }
 
 void CMainFrame::OnFirstPaint() {
-    static bool shownThisProcess = false;
-    if (shownThisProcess) return;
-    shownThisProcess = true;
     if (dialogs_.tipOfTheDay && store_.GetProfileInt("Tips", "ShowTips", 1) != 0)
         dialogs_.tipOfTheDay(this);
 }
@@ -147,7 +156,7 @@ void CMainFrame::Shutdown() {
     // Settings saved, the analyzer stopped and joined, the tone ended.
     view_->OnTuneOff();
     view_->OnDestroy();
-    if (screenSaver_) screenSaver_->Release();
+    if (screenSaver_) screenSaver_->Release(1000);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

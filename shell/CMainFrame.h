@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "audio/CaptureEngine.h"
+#include "mixer/MixerBackend.h"
 #include "resources/ResourceTypes.h"
 #include "shell/CommandTable.h"
 #include "tuner/MidiOut.h"
@@ -64,6 +65,9 @@ public:
         CaptureEngineFactory engineFactory;  // empty: no live input
         std::unique_ptr<MidiOut> midiOut;    // may be null: Sound mode fails to open
         ScreenSaverGuard* screenSaver = nullptr;  // may be null: no hold-off
+        // The recording mixer, given a way to reach the UI thread; empty:
+        // no mixer (its commands greyed, nothing said).
+        std::function<std::unique_ptr<MixerBackend>(UiPoster)> mixerBackend;
     };
 
     explicit CMainFrame(Services services, QWidget* parent = nullptr);
@@ -109,6 +113,7 @@ private:
     void AddViewCommands();
     void AddOptionCommands();
     void AddFrameCommands();
+    void AddInputCommands();
     void SetAlwaysOnTop(bool on, bool store);
     void ShowMessage(const QString& text, const QString& caption);
     void OnFirstPaint();

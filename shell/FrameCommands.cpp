@@ -53,10 +53,7 @@ void CMainFrame::AddCommands() {
     commands_.Add(kCmdCalibUpTenth, {[&v] { v.StepCalibration(+0.1); }});
     commands_.Add(kCmdCalibDownTenth, {[&v] { v.StepCalibration(-0.1); }});
 
-    // The recording mixer's commands: greyed until a mixer is wired in (the
-    // input panel replaces these entries with its own).
-    for (int id : {kCmdMicrophone, kCmdLineIn, kCmdMicBoost, kCmdLevelUp, kCmdLevelDown})
-        commands_.Add(id, {nullptr, nullptr, [] { return false; }});
+    AddInputCommands();
     commands_.Add(kCmdRecordControl, {[] { StartRecordControl(); }});
 
     AddViewCommands();

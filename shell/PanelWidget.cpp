@@ -49,6 +49,14 @@ void PanelWidget::ShowError(const QString& text, const QString& caption) {
     if (handlers_.error) handlers_.error(text, caption);
 }
 
+bool PanelWidget::AskYesNo(const QString& text, const QString& caption) {
+    return handlers_.question && handlers_.question(text, caption);
+}
+
+int PanelWidget::ChooseMixer(const QStringList& names) {
+    return handlers_.chooseMixer ? handlers_.chooseMixer(names) : 0;
+}
+
 void PanelWidget::PostToUi(std::function<void()> call) {
     QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }

@@ -25,12 +25,16 @@ public:
         std::function<bool(QKeyEvent*)> keyPress;
         // The context menu was asked for at this screen point.
         std::function<void(const QPoint&)> contextMenu;
-        std::function<void()> firstPaint;
+        std::function<void()> firstPaint;  // once, after the first copy to the screen
         std::function<void()> pitchShown;
         std::function<void()> blockShown;
         std::function<void()> captionChanged;
         // An error for the user: text and caption.
         std::function<void(const QString&, const QString&)> error;
+        // A Yes/No question (information icon): text and caption; true for Yes.
+        std::function<bool(const QString&, const QString&)> question;
+        // The mixer picker: product names; returns the chosen index.
+        std::function<int(const QStringList&)> chooseMixer;
     };
 
     explicit PanelWidget(QWidget* parent = nullptr);
@@ -55,6 +59,8 @@ public:
     void UpdateCaption() override;
     void BlockShown() override;
     void SetPointerCursor(PointerCursor cursor) override;
+    bool AskYesNo(const QString& text, const QString& caption) override;
+    int ChooseMixer(const QStringList& names) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

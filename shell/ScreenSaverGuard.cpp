@@ -21,7 +21,7 @@ ScreenSaverGuard::ScreenSaverGuard(QDBusConnection bus, std::chrono::millisecond
     connect(&idleCheck_, &QTimer::timeout, this, &ScreenSaverGuard::CheckIdle);
 }
 
-ScreenSaverGuard::~ScreenSaverGuard() { Release(); }
+ScreenSaverGuard::~ScreenSaverGuard() { Release(1000); }
 
 void ScreenSaverGuard::PitchShown() {
     sinceLastPitch_.start();
@@ -60,7 +60,7 @@ void ScreenSaverGuard::CheckIdle() {
     if (sinceLastPitch_.isValid() && sinceLastPitch_.elapsed() >= holdOff_.count()) Release();
 }
 
-void ScreenSaverGuard::Release() {
+void ScreenSaverGuard::Release(int waitMs) {
     idleCheck_.stop();
     if (!holding_) return;
     if (!cookieKnown_) {
@@ -71,7 +71,10 @@ void ScreenSaverGuard::Release() {
     cookieKnown_ = false;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "UnInhibit");
     call << cookie_;
-    bus_.call(call, QDBus::NoBlock);
+    if (waitMs > 0)
+        bus_.call(call, QDBus::Block, waitMs);
+    else
+        bus_.asyncCall(call);
 }
 
 }  // namespace svt

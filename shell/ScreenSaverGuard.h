@@ -21,12 +21,14 @@ public:
 
     explicit ScreenSaverGuard(QDBusConnection bus = QDBusConnection::sessionBus(),
                               std::chrono::milliseconds holdOff = kHoldOff, QObject* parent = nullptr);
+    // Releases, waiting up to a second.
     ~ScreenSaverGuard() override;
 
     // A pitch was shown just now.
     void PitchShown();
-    // Gives the inhibition back at once (shutdown).
-    void Release();
+    // Gives the inhibition back at once. At shutdown `waitMs` > 0 waits that
+    // long for the service to take it, so the request leaves the process.
+    void Release(int waitMs = 0);
 
     // An inhibition is held (or being asked for).
     bool Holding() const { return holding_; }

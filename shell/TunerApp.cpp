@@ -11,6 +11,7 @@
 
 #include "audio/CaptureChoice.h"
 #include "display/ResourceSkinImages.h"
+#include "mixer/MixerBackend.h"
 #include "resources/ResourceModule.h"
 #include "shell/CMainFrame.h"
 #include "shell/DialogCallPoints.h"
@@ -143,6 +144,7 @@ int TunerApp::Start() {
     services.engineFactory = DefaultCaptureEngineFactory();
     services.midiOut = std::make_unique<FluidSynthMidiOut>();
     services.screenSaver = screenSaver_.get();
+    services.mixerBackend = CreateMixerBackend;
     frame_ = std::make_unique<CMainFrame>(std::move(services));
     frame_->Dialogs() = MakeFrameDialogs(*store_);
     frame_->show();

@@ -34,11 +34,11 @@ void TunerView::DrawAllWidgets() {
     panel_.DrawZoomKnob(zoom_, false);
     panel_.DrawInstrumentKnob(instrument_, false);
     panel_.DrawHalfNoteKnob(static_cast<int>(halfNoteStyle_), false);
-    // The recording-input widgets show their rest state until a mixer drives them.
-    panel_.DrawMicBoostButton(false, false);
-    panel_.DrawLevelSlider(0, false);
-    panel_.DrawLineInLamp(false, false);
-    panel_.DrawMicLamp(false, false);
+    // The recording-input widgets as the mixer last showed them.
+    panel_.DrawMicBoostButton(input_.boost, false);
+    panel_.DrawLevelSlider(input_.inputLevel, false);
+    panel_.DrawLineInLamp(input_.lineSelected, false);
+    panel_.DrawMicLamp(input_.micSelected, false);
     panel_.DrawNoiseReductionButton(noiseReduction_, false);
     panel_.DrawCaptureButton(false, false);
 }

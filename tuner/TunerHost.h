@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "display/DisplayHost.h"
@@ -27,6 +28,12 @@ public:
     // something that reacts to a click. UI thread.
     enum class PointerCursor { Arrow, Hand };
     virtual void SetPointerCursor(PointerCursor) {}
+    // A question box with the information icon and the buttons Yes and No;
+    // true for Yes. UI thread.
+    virtual bool AskYesNo(const QString& text, const QString& caption) { return false; }
+    // Lets the user pick one of several sound mixers (product names in
+    // device order, the first selected); returns the chosen index. UI thread.
+    virtual int ChooseMixer(const QStringList& names) { return 0; }
 };
 
 }  // namespace svt

@@ -132,10 +132,14 @@ void TunerView::OnCaptureNoisePrintKey() {
 }
 
 void TunerView::DiscardNoisePrint() {
+    ClearNoisePrint(true);
+}
+
+void TunerView::ClearNoisePrint(bool showLamp) {
     static const std::vector<double> kZeros(2048, 0.0);
     if (analyzer_) analyzer_->SetNoiseReduction(noiseReduction_, kZeros.data(), kZeros.data());
     noisePrintState_ = NoisePrintNone;
-    panel_.DrawCaptureLamp(noisePrintState_, true);
+    panel_.DrawCaptureLamp(noisePrintState_, showLamp);
 }
 
 // ---- Display options --------------------------------------------------------

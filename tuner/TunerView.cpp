@@ -6,6 +6,7 @@
 #include "display/KeyboardLayout.h"
 #include "resources/ResourceModule.h"
 #include "tuner/ReferenceTone.h"
+#include "tuner/TunerText.h"
 
 namespace svt {
 namespace {
@@ -15,12 +16,6 @@ std::atomic<TunerView*> gInstance{nullptr};
 
 int MidiOfWhiteKey(int whiteKey) { return WhiteKeyNote(whiteKey); }
 
-// A text of the current language module, or the English text when no
-// module has it.
-QString Text(int id, const char* english) {
-    const QString text = ResourceModule::Instance().String(id);
-    return text.isEmpty() ? QString::fromUtf8(english) : text;
-}
 constexpr int kMidiOpenFailedText = 61402;
 constexpr int kErrorCaptionText = 61403;
 
@@ -38,6 +33,7 @@ TunerView::TunerView(Parts parts)
       display_(panel_),
       engineFactory_(std::move(parts.engineFactory)),
       midiOut_(std::move(parts.midiOut)),
+      mixerBackend_(std::move(parts.mixerBackend)),
       handOff_([this](std::function<void()> call) { Post(std::move(call)); },
                [this](const AnalysisResult* r) { OnResultReady(r); }) {
     instrument_ = settings_.instrument;
@@ -69,14 +65,17 @@ TunerView::TunerView(Parts parts)
 TunerView::~TunerView() {
     handOff_.Cancel();
     analyzer_.reset();  // ends the capture thread before anything it uses goes away
+    DestroyMixer(std::move(mixer_));
     TunerView* self = this;
     gInstance.compare_exchange_strong(self, nullptr);
 }
 
 void TunerView::OnCreate() {
     if (engineFactory_) analyzer_ = PitchAnalyzer::Create(this, engineFactory_);
+    CreateAndBindMixer();
     DrawAllWidgets();
     UpdateDisplay();
+    RefreshInputPanel();
     host_.UpdateCaption();
 }
 
@@ -249,6 +248,14 @@ void TunerView::Post(std::function<void()> call) {
     host_.PostToUi([alive = std::weak_ptr<void>(alive_), call = std::move(call)] {
         if (!alive.expired()) call();
     });
+}
+
+void TunerView::OnMixerChange(uint32_t) {
+    // The mixer calls back on the UI thread, where the view also goes away.
+    if (TunerView* view = gInstance.load()) {
+        view->ReadMixerState();
+        view->RefreshInputPanel();
+    }
 }
 
 ResultHook TunerView::GetResultHook() { return &TunerView::OnAnalysisResult; }

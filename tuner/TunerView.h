@@ -18,6 +18,7 @@
 #include "display/Reading.h"
 #include "display/SessionTypes.h"
 #include "display/SkinPanel.h"
+#include "mixer/MixerControl.h"
 #include "tuner/MidiOut.h"
 #include "tuner/ProfileStore.h"
 #include "tuner/ResultHandOff.h"
@@ -36,6 +37,9 @@ public:
         const SkinImages* images = nullptr;
         CaptureEngineFactory engineFactory;  // empty: no live input (the analyzer is never built)
         std::unique_ptr<MidiOut> midiOut;    // may be null: Sound mode then fails to open
+        // Gives the sound card's mixer when the window is created; empty:
+        // the program runs without mixer features (and says nothing).
+        std::function<std::unique_ptr<MixerBackend>()> mixerBackend;
     };
 
     // Loads the settings and the skin. Only one TunerView exists at a time.
@@ -106,14 +110,31 @@ public:
     // analyzer gets the range with CommitNoteRange.
     void MoveRangeMarkers(int low, int high);
 
-    // Recording input panel: the slider position 0..63, the level set in
-    // 0..255 (four times a slider position), the source and the boost.
-    int InputLevel() const { return inputLevel_; }
-    void SetLevel(int value);
+
+    // Recording input panel (right-hand side). Without a mixer each of
+    // these does nothing.
+    // Redraws the MIC and LINE IN indicators, the slider and the boost
+    // button from the mixer; gives the playback-mute advice once per run.
+    void RefreshInputPanel();
     void SelectMicrophone();
     void SelectLineIn();
+    // The selected source's level, 0..255.
+    int CurrentLevel() const;
+    // Sets the selected source's level (0..255; callers pass four times a
+    // slider position). The slider follows when the mixer reports the change.
+    void SetLevel(int value);
+    void LevelUp();
+    void LevelDown();
     void ToggleBoost();
-    bool Boost() const { return boost_; }
+    // Read-outs for the panel, the menu's check and enable rules and tests.
+    bool HasMixer() const { return mixer_ && mixer_->IsOpen(); }
+    bool CanSelectMicrophone() const { return HasMixer() && input_.recMicFound; }
+    bool CanSelectLineIn() const { return HasMixer() && input_.recLineFound; }
+    bool MicrophoneSelected() const { return input_.micSelected; }
+    bool LineInSelected() const { return input_.lineSelected; }
+    int InputLevel() const { return input_.inputLevel; }
+    bool Boost() const { return input_.boost; }
+    MixerControl* Mixer() { return mixer_.get(); }
 
     // AnalysisListener.
     // UI thread, when the analyzer is built.
@@ -165,7 +186,37 @@ private:
         std::array<double, 2048> spectrum{};
     };
 
+    // The mixer's input panel binding and state (indexes -1 when not found;
+    // switch states 0 absent, 1 on, 2 off).
+    struct InputPanel {
+        bool recordingFound = false;
+        int recordingIndex = -1;
+        bool recMicFound = false;
+        int recMicIndex = -1;
+        int recMicBoost = 0;
+        bool recLineFound = false;
+        int recLineIndex = -1;
+        bool playMicFound = false;
+        int speakersIndex = -1;
+        int playMicIndex = -1;
+        int playMicMute = 0;
+        int playMicBoost = 0;
+        int selectedSource = -1;
+        double levelFraction = 0.0;
+        int inputLevel = 0;  // slider position 0..63
+        bool micSelected = false;
+        bool lineSelected = false;
+        bool boost = false;
+        bool adviceGiven = false;  // the mute advice, once per run
+    };
+
     static void OnAnalysisResult(AnalysisResult* result);  // capture thread
+    // The mixer's change callback. UI thread.
+    static void OnMixerChange(uint32_t controlId);
+    void CreateAndBindMixer();
+    void ReadMixerState();
+    void SelectInput(bool found, int source);
+    void ClearNoisePrint(bool showLamp);
     // Queues `call` on the UI thread; it is skipped if this view is gone by
     // the time it runs. Any thread.
     void Post(std::function<void()> call);
@@ -193,6 +244,9 @@ private:
     CaptureEngineFactory engineFactory_;
     std::unique_ptr<MidiOut> midiOut_;
     std::unique_ptr<PitchAnalyzer> analyzer_;
+    std::function<std::unique_ptr<MixerBackend>()> mixerBackend_;
+    std::unique_ptr<MixerControl> mixer_;
+    InputPanel input_;
     ResultHandOff<AnalysisResult> handOff_;
     ShownResult shown_;
 
@@ -227,9 +281,6 @@ private:
     QPoint pointer_{-1, -1};
     bool shrinkPressed_ = false;
     bool expandPressed_ = false;
-    // Recording input panel.
-    int inputLevel_ = 0;
-    bool boost_ = false;
 };
 
 }  // namespace svt

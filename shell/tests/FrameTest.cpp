@@ -71,6 +71,7 @@ private slots:
     void preferencesOnEnglishSystemKeepEnglish();
     void alwaysOnTopIsPersistedWhenToggled();
     void exitClosesAndSavesSettings();
+    void tipOfTheDayOpensAtFirstPaintWhenAsked();
 };
 
 void FrameTest::everyMenuAndAcceleratorIdHasACommand() {
@@ -366,6 +367,23 @@ void FrameTest::exitClosesAndSavesSettings() {
     QVERIFY(!f.frame->isVisible());
     QCOMPARE(f.frame->View().Mode(), TuneMode::Off);
     QCOMPARE(ProfileStore(f.SettingsPath()).GetProfileInt("Settings", "NoteIndex", 0), 7);
+}
+
+void FrameTest::tipOfTheDayOpensAtFirstPaintWhenAsked() {
+    for (int showTips : {1, 0}) {
+        FrameFixture f;
+        f.store->WriteProfileInt("Tips", "ShowTips", showTips);
+        int tips = 0;
+        f.frame->Dialogs().tipOfTheDay = [&](QWidget*) { ++tips; };
+        f.frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        f.frame->Panel().repaint();  // later paints open nothing more
+        QTest::qWait(50);
+        QTRY_COMPARE(tips, showTips);
+        // The menu item opens it whatever the setting.
+        f.frame->RunCommand(kCmdTipOfTheDay);
+        QCOMPARE(tips, showTips + 1);
+    }
 }
 
 }  // namespace svt

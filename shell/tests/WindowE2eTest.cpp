@@ -3,6 +3,7 @@
 // the window grabbed and checked against the skin's own images, the
 // reference tone recorded from the server, Exit through the menu, and a
 // second start that brings the first window back to the front.
+#include <QDBusConnection>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -16,11 +17,47 @@
 #include "display/SkinIds.h"
 #include "display/SkinPanel.h"
 #include "display/Widgets.h"
-#include "shell/tests/WindowGrab.h"
 #include "tuner/tests/support/PitchMeasure.h"
+#include "shell/tests/WindowGrab.h"
 #include "tuner/tests/support/PrivatePulseServer.h"
 
 namespace svt {
+
+// The desktop's screen-saver service, as far as the program uses it.
+class RecordingScreenSaver : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    QStringList calls;
+public slots:
+    uint Inhibit(const QString& application, const QString&) {
+        calls << "Inhibit " + application;
+        return 42;
+    }
+    void UnInhibit(uint cookie) { calls << "UnInhibit " + QString::number(cookie); }
+};
+
+namespace {
+
+// The pixels of an in-tune A4 in the panel, from the skin itself.
+struct InTuneA4 {
+    InTuneA4() : reference(images, 0) {
+        glyphA = reference.Glyphs().Glyph(LetterIndex(69, HalfNoteStyle::Auto));
+        octave4 = reference.Image(kOctaveImageIds[OctaveSlot(69)]);
+        if (const WidgetState* lit = lamp.Find(1)) lampOn = reference.Image(lit->imageIds[0]);
+    }
+    bool ShownIn(const QImage& panel) const {
+        return !lamp.places.empty() && Shows(panel, glyphA, {430, 60}, {32, 46}) &&
+               Shows(panel, octave4, {487, 85}, {14, 20}) &&
+               Shows(panel, lampOn, lamp.places[0].at, lamp.places[0].copy);
+    }
+    ResourceSkinImages images;
+    SkinPanel reference;
+    QImage glyphA, octave4, lampOn;
+    const Widget& lamp = WidgetCatalogue(WidgetId::InTuneLamp);
+};
+
+}  // namespace
 
 class WindowE2eTest : public QObject {
     Q_OBJECT
@@ -28,10 +65,12 @@ private slots:
     void initTestCase();
     void tunesTheSineSoundsTheToneAndSavesOnExit();
     void secondStartBringsTheFirstForward();
+    void screenshotOptionAndBadOptions();
+    void screenSaverHeldWhileTuningAndReleasedAtExit();
     void cleanupTestCase() { pulse_.reset(); }
 
 private:
-    QProcess* Start(const QStringList& extra = {});
+    QProcess* Start(const QStringList& extra = {}, const QString& sessionBus = {});
 
     std::unique_ptr<PrivatePulseServer> pulse_;
     QTemporaryDir runtime_;  // the program's XDG_RUNTIME_DIR (its single-instance lock)
@@ -48,8 +87,8 @@ void WindowE2eTest::initTestCase() {
     QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-QProcess* WindowE2eTest::Start(const QStringList& extra) {
-    return StartTuner(this, runtime_.path(), settings_.filePath("svtuner.ini"), extra);
+QProcess* WindowE2eTest::Start(const QStringList& extra, const QString& sessionBus) {
+    return StartTuner(this, runtime_.path(), settings_.filePath("svtuner.ini"), extra, sessionBus);
 }
 
 void WindowE2eTest::tunesTheSineSoundsTheToneAndSavesOnExit() {
@@ -60,23 +99,8 @@ void WindowE2eTest::tunesTheSineSoundsTheToneAndSavesOnExit() {
     Run("xdotool", {"windowfocus", "--sync", window});
     Run("xdotool", {"key", "c"});
 
-    // What an in-tune A4 looks like, from the skin itself.
-    ResourceSkinImages images;
-    SkinPanel reference(images, 0);
-    const QImage glyphA = reference.Glyphs().Glyph(LetterIndex(69, HalfNoteStyle::Auto));
-    const QImage octave4 = reference.Image(kOctaveImageIds[OctaveSlot(69)]);
-    const Widget& lamp = WidgetCatalogue(WidgetId::InTuneLamp);
-    const WidgetState* lit = lamp.Find(1);
-    QVERIFY(lit && !lamp.places.empty());
-    const QImage lampOn = reference.Image(lit->imageIds[0]);
-
-    QImage panel;
-    auto tuned = [&] {
-        panel = GrabPanel(window);
-        return Shows(panel, glyphA, {430, 60}, {32, 46}) && Shows(panel, octave4, {487, 85}, {14, 20}) &&
-               Shows(panel, lampOn, lamp.places[0].at, lamp.places[0].copy);
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(tuned(), 15000);
+    const InTuneA4 a4;
+    QTRY_VERIFY_WITH_TIMEOUT(a4.ShownIn(GrabPanel(window)), 15000);
 
     // S: the reference tone of the tuned note sounds on the server's output.
     Run("xdotool", {"key", "s"});
@@ -134,6 +158,59 @@ void WindowE2eTest::secondStartBringsTheFirstForward() {
     QCOMPARE(first->state(), QProcess::Running);
     first->terminate();
     QVERIFY(first->waitForFinished(10000));
+}
+
+void WindowE2eTest::screenshotOptionAndBadOptions() {
+    const QString png = settings_.filePath("shot.png");
+    QProcess* p = Start({"--input", "tone:440", "--mode", "chromatic", "--screenshot", png,
+                         "--after-blocks", "20"});
+    QVERIFY(p->waitForFinished(30000));
+    QCOMPARE(p->exitCode(), 0);
+    QVERIFY(InTuneA4().ShownIn(QImage(png).convertToFormat(QImage::Format_RGB32)));
+
+    // A bad option or input: one line on stderr, status 2, no window.
+    for (const QStringList& args : {QStringList{"--mode", "loud"}, QStringList{"--frobnicate"},
+                                    QStringList{"--input", "tone:-5"}}) {
+        QProcess* bad = Start(args);
+        QVERIFY(bad->waitForFinished(10000));
+        QCOMPARE(bad->exitCode(), 2);
+        const QByteArray err = bad->readAllStandardError();
+        QVERIFY2(err.startsWith("svtuner: ") && err.count('\n') == 1, err.constData());
+    }
+}
+
+void WindowE2eTest::screenSaverHeldWhileTuningAndReleasedAtExit() {
+    QProcess daemon;
+    daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
+    QVERIFY(daemon.waitForReadyRead(5000));
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(address, "desktop");
+        RecordingScreenSaver saver;
+        QVERIFY(bus.registerObject("/org/freedesktop/ScreenSaver", &saver,
+                                   QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerService("org.freedesktop.ScreenSaver"));
+
+        // Off: nothing is shown, nothing is held.
+        QProcess* p = Start({"--input", "tone:440"}, address);
+        QVERIFY(!WindowOf(p).isEmpty());
+        QTest::qWait(1000);
+        QVERIFY(saver.calls.isEmpty());
+        p->terminate();
+        QVERIFY(p->waitForFinished(10000));
+
+        // Tuning a tone: held while pitches show, given back at exit.
+        p = Start({"--input", "tone:440", "--mode", "chromatic"}, address);
+        QTRY_COMPARE_WITH_TIMEOUT(saver.calls, QStringList{"Inhibit svtuner"}, 10000);
+        QTest::qWait(500);
+        QCOMPARE(saver.calls.size(), 1);  // one hold for the many pitches
+        p->terminate();
+        QVERIFY(p->waitForFinished(10000));
+        QTRY_COMPARE(saver.calls, (QStringList{"Inhibit svtuner", "UnInhibit 42"}));
+    }
+    QDBusConnection::disconnectFromBus("desktop");
+    daemon.kill();
+    daemon.waitForFinished();
 }
 
 }  // namespace svt

@@ -19,13 +19,15 @@ QString Run(const QString& program, const QStringList& args, int timeoutMs) {
 }
 
 QProcess* StartTuner(QObject* parent, const QString& runtimeDir, const QString& settingsFile,
-                     const QStringList& extra) {
+                     const QStringList& extra, const QString& sessionBus) {
     ProfileStore(settingsFile).WriteProfileInt("Tips", "ShowTips", 0);
     auto* p = new QProcess(parent);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("XDG_RUNTIME_DIR", runtimeDir);
     env.insert("LANG", "C.UTF-8");
+    env.insert("DBUS_SESSION_BUS_ADDRESS",
+               sessionBus.isEmpty() ? QStringLiteral("unix:path=/nonexistent") : sessionBus);
     p->setProcessEnvironment(env);
     p->start(SVT_BINARY_DIR "/shell/svtuner", QStringList{"--settings", settingsFile} + extra);
     return p;

@@ -14,6 +14,7 @@
 #include "display/KeyboardLayout.h"
 #include "display/NamedRects.h"
 #include "display/ResourceSkinImages.h"
+#include "mixer/tests/support/FakeMixerBackend.h"
 #include "tuner/ReferenceTone.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
@@ -61,6 +62,9 @@ class PanelPointerTest : public ::testing::Test {
         auto midi = std::make_unique<RecordingMidiOut>();
         midi_ = midi.get();
         parts.midiOut = std::move(midi);
+        // A card that reports every write back at once, as a sound server does,
+        // so the slider and the boost button follow the gestures.
+        parts.mixerBackend = [] { return std::make_unique<testing::FakeMixerBackend>(testing::EchoingCard()); };
         view_ = std::make_unique<TunerView>(std::move(parts));
         view_->OnCreate();
         auto timer = std::make_unique<ManualTimer>();

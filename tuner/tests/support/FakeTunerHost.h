@@ -29,6 +29,14 @@ public:
     }
     void StampPitchTime() override { ++pitchStamps; }
     void SetPointerCursor(PointerCursor cursor) override { cursors.push_back(cursor); }
+    bool AskYesNo(const QString& text, const QString& caption) override {
+        questions << caption + ": " + text;
+        return answerYes;
+    }
+    int ChooseMixer(const QStringList& names) override {
+        mixerChoices << names;
+        return mixerChoice;
+    }
 
     // Runs the calls queued so far (and those they queue); returns how many ran.
     int RunPending() {
@@ -74,8 +82,12 @@ public:
     int pitchStamps = 0;
     QStringList errors;
     std::vector<PointerCursor> cursors;  // every cursor change, in order
+    QStringList questions;
+    bool answerYes = false;
+    QList<QStringList> mixerChoices;
+    int mixerChoice = 0;
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<std::function<void()>> queue_;
