@@ -56,13 +56,13 @@ struct FrameDialogs {
 
 class CMainFrame final : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     struct Services {
         ProfileStore* store = nullptr;
         LanguageSelector* language = nullptr;  // may be null: English only
         const SkinImages* images = nullptr;
-        CaptureEngineFactory engineFactory;  // empty: no live input
-        std::unique_ptr<MidiOut> midiOut;    // may be null: Sound mode fails to open
+        CaptureEngineFactory engineFactory;       // empty: no live input
+        std::unique_ptr<MidiOut> midiOut;         // may be null: Sound mode fails to open
         ScreenSaverGuard* screenSaver = nullptr;  // may be null: no hold-off
     };
 
@@ -100,11 +100,11 @@ public:
 
     QMenu* ContextMenuForTest() const { return contextMenu_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
-private:
+  private:
     void AddCommands();
     void AddViewCommands();
     void AddOptionCommands();

@@ -27,11 +27,17 @@ void PanelWidget::ReloadCursors() {
     if (cursor().shape() == Qt::BitmapCursor) setCursor(handCursor_);
 }
 
-QSize PanelWidget::sizeHint() const { return {skin::kPanelWidth, skin::kPanelHeight}; }
+QSize PanelWidget::sizeHint() const {
+    return {skin::kPanelWidth, skin::kPanelHeight};
+}
 
-void PanelWidget::Invalidate(const QRect& rect) { update(rect); }
+void PanelWidget::Invalidate(const QRect& rect) {
+    update(rect);
+}
 
-void PanelWidget::InvalidateAll() { update(); }
+void PanelWidget::InvalidateAll() {
+    update();
+}
 
 void PanelWidget::ShowError(const QString& text, const QString& caption) {
     if (handlers_.error) handlers_.error(text, caption);
@@ -69,7 +75,8 @@ void PanelWidget::paintEvent(QPaintEvent*) {
         painted_ = true;
         // After the first copy to the screen, so the panel shows behind
         // whatever opens now; queued, so no dialog runs inside a paint.
-        if (handlers_.firstPaint) QMetaObject::invokeMethod(this, handlers_.firstPaint, Qt::QueuedConnection);
+        if (handlers_.firstPaint)
+            QMetaObject::invokeMethod(this, handlers_.firstPaint, Qt::QueuedConnection);
     }
 }
 

@@ -16,7 +16,7 @@ class TunerView;
 
 class PanelWidget final : public QWidget, public TunerHost {
     Q_OBJECT
-public:
+  public:
     // What the frame wants to hear from the panel.
     struct Handlers {
         // A key press; returns whether it was taken (an accelerator matched).
@@ -53,13 +53,13 @@ public:
     void BlockShown() override;
     void SetPointerCursor(PointerCursor cursor) override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     TunerView* view_ = nullptr;
     Handlers handlers_;
     QCursor handCursor_;

@@ -23,8 +23,10 @@ namespace {
 
 void CollectIds(const QList<MenuItem>& items, QList<int>* ids) {
     for (const MenuItem& item : items) {
-        if (item.IsPopup()) CollectIds(item.children, ids);
-        else if (!item.separator) *ids << item.commandId;
+        if (item.IsPopup())
+            CollectIds(item.children, ids);
+        else if (!item.separator)
+            *ids << item.commandId;
     }
 }
 
@@ -32,18 +34,24 @@ void CollectIds(const QList<MenuItem>& items, QList<int>* ids) {
 QStringList Shown(const QList<QAction*>& actions) {
     QStringList out;
     for (QAction* a : actions) {
-        if (a->isSeparator()) out << "-";
-        else if (a->menu()) out << a->text() + "[" + Shown(a->menu()->actions()).join(",") + "]";
-        else out << a->text() + "|" + QString::number(a->data().toInt());
+        if (a->isSeparator())
+            out << "-";
+        else if (a->menu())
+            out << a->text() + "[" + Shown(a->menu()->actions()).join(",") + "]";
+        else
+            out << a->text() + "|" + QString::number(a->data().toInt());
     }
     return out;
 }
 QStringList Expected(const QList<MenuItem>& items) {
     QStringList out;
     for (const MenuItem& item : items) {
-        if (item.separator) out << "-";
-        else if (item.IsPopup()) out << item.text + "[" + Expected(item.children).join(",") + "]";
-        else out << item.text + "|" + QString::number(item.commandId);
+        if (item.separator)
+            out << "-";
+        else if (item.IsPopup())
+            out << item.text + "[" + Expected(item.children).join(",") + "]";
+        else
+            out << item.text + "|" + QString::number(item.commandId);
     }
     return out;
 }
@@ -57,7 +65,7 @@ QImage CaptureButtonPixels(CMainFrame& frame) {
 
 class FrameTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void everyMenuAndAcceleratorIdHasACommand();
     void menusShowTheResourceTextsExactly();
     void keysRunTheirCommands();
@@ -114,25 +122,30 @@ void FrameTest::keysRunTheirCommands() {
         {"W to spectrum", key(Qt::Key_W), [](auto& v) { return v.View() == ViewMode::Spectrum; }},
         {"W back", key(Qt::Key_W), [](auto& v) { return v.View() == ViewMode::Waveform; }},
         {"Alt+3 zoom 8", key(Qt::Key_3, Qt::AltModifier), [](auto& v) { return v.Zoom() == 8; }},
-        {"typed +", [](QWidget* w) { QTest::keyClick(w, '+'); }, [](auto& v) { return v.Zoom() == 16; }},
+        {"typed +", [](QWidget* w) { QTest::keyClick(w, '+'); },
+         [](auto& v) { return v.Zoom() == 16; }},
         {"keypad +", key(Qt::Key_Plus, Qt::KeypadModifier), [](auto& v) { return v.Zoom() == 32; }},
-        {"typed -", [](QWidget* w) { QTest::keyClick(w, '-'); }, [](auto& v) { return v.Zoom() == 16; }},
+        {"typed -", [](QWidget* w) { QTest::keyClick(w, '-'); },
+         [](auto& v) { return v.Zoom() == 16; }},
         {"keypad -", key(Qt::Key_Minus, Qt::KeypadModifier), [](auto& v) { return v.Zoom() == 8; }},
         {"Z auto", key(Qt::Key_Z), [](auto& v) { return v.Zoom() == 0; }},
         {"H grid", key(Qt::Key_H), [](auto& v) { return !v.HarmonicsGrid(); }},
         {"Shift+3 sharps", key(Qt::Key_NumberSign, Qt::ShiftModifier),
          [](auto& v) { return v.HalfNotes() == HalfNoteStyle::SharpAlways; }},
-        {"B flats", key(Qt::Key_B), [](auto& v) { return v.HalfNotes() == HalfNoteStyle::FlatAlways; }},
+        {"B flats", key(Qt::Key_B),
+         [](auto& v) { return v.HalfNotes() == HalfNoteStyle::FlatAlways; }},
         {"A auto", key(Qt::Key_A), [](auto& v) { return v.HalfNotes() == HalfNoteStyle::Auto; }},
         {"P piano", key(Qt::Key_P), [](auto& v) { return v.Instrument() == Piano; }},
         {"I rotates", key(Qt::Key_I), [](auto& v) { return v.Instrument() != Piano; }},
         {"G guitar", key(Qt::Key_G), [](auto& v) { return v.Instrument() == Guitar; }},
         {"F general", key(Qt::Key_F), [](auto& v) { return v.Instrument() == General; }},
         {"N noise reduction", key(Qt::Key_N), [](auto& v) { return v.NoiseReduction(); }},
-        {"Up one cent", key(Qt::Key_Up), [](auto& v) { return qAbs(v.Calibration() - 0.01) < 1e-9; }},
+        {"Up one cent", key(Qt::Key_Up),
+         [](auto& v) { return qAbs(v.Calibration() - 0.01) < 1e-9; }},
         {"PageUp ten cents", key(Qt::Key_PageUp),
          [](auto& v) { return qAbs(v.Calibration() - 0.11) < 1e-9; }},
-        {"PageDown", key(Qt::Key_PageDown), [](auto& v) { return qAbs(v.Calibration() - 0.01) < 1e-9; }},
+        {"PageDown", key(Qt::Key_PageDown),
+         [](auto& v) { return qAbs(v.Calibration() - 0.01) < 1e-9; }},
         {"Down", key(Qt::Key_Down), [](auto& v) { return qAbs(v.Calibration()) < 1e-9; }},
         {"C chromatic", key(Qt::Key_C), [](auto& v) { return v.Mode() == TuneMode::Chromatic; }},
         {"M manual", key(Qt::Key_M), [](auto& v) { return v.Mode() == TuneMode::Manual; }},
@@ -166,16 +179,34 @@ void FrameTest::menuItemsRunTheirCommandsAndShowChecks() {
         QList<int> unchecked;  // ... and must not
     };
     const Row rows[] = {
-        {kCmdViewSpectrum, [&] { return v.View() == ViewMode::Spectrum; }, {kCmdViewSpectrum}, {kCmdViewWaveform}},
-        {kCmdStyleGerman, [&] { return v.SyllableStyle() == 7; }, {kCmdStyleGerman}, {kCmdStyleLetters}},
-        {kCmdStyleSolfege, [&] { return v.SyllableStyle() == 2; }, {kCmdStyleSolfege}, {kCmdStyleGerman}},
-        {kCmdHalfNoteFlat, [&] { return v.HalfNotes() == HalfNoteStyle::FlatAlways; }, {kCmdHalfNoteFlat}, {kCmdHalfNoteAuto}},
-        {kCmdInstrumentPiano, [&] { return v.Instrument() == Piano; }, {kCmdInstrumentPiano}, {kCmdInstrumentGeneral}},
+        {kCmdViewSpectrum,
+         [&] { return v.View() == ViewMode::Spectrum; },
+         {kCmdViewSpectrum},
+         {kCmdViewWaveform}},
+        {kCmdStyleGerman,
+         [&] { return v.SyllableStyle() == 7; },
+         {kCmdStyleGerman},
+         {kCmdStyleLetters}},
+        {kCmdStyleSolfege,
+         [&] { return v.SyllableStyle() == 2; },
+         {kCmdStyleSolfege},
+         {kCmdStyleGerman}},
+        {kCmdHalfNoteFlat,
+         [&] { return v.HalfNotes() == HalfNoteStyle::FlatAlways; },
+         {kCmdHalfNoteFlat},
+         {kCmdHalfNoteAuto}},
+        {kCmdInstrumentPiano,
+         [&] { return v.Instrument() == Piano; },
+         {kCmdInstrumentPiano},
+         {kCmdInstrumentGeneral}},
         {kCmdNoiseReduction, [&] { return v.NoiseReduction(); }, {kCmdNoiseReduction}, {}},
         {kCmdHarmonicsGrid, [&] { return !v.HarmonicsGrid(); }, {}, {kCmdHarmonicsGrid}},
         {kCmdZoomIn, [&] { return v.Zoom() != 0; }, {}, {kCmdAutoScale}},
         {kCmdAutoScale, [&] { return v.Zoom() == 0; }, {kCmdAutoScale}, {}},
-        {kCmdTuneManual, [&] { return v.Mode() == TuneMode::Manual; }, {kCmdTuneManual}, {kCmdTuneOff}},
+        {kCmdTuneManual,
+         [&] { return v.Mode() == TuneMode::Manual; },
+         {kCmdTuneManual},
+         {kCmdTuneOff}},
         {kCmdTuneOff, [&] { return v.Mode() == TuneMode::Off; }, {kCmdTuneOff}, {kCmdTuneManual}},
     };
     for (const Row& row : rows) {
@@ -183,8 +214,10 @@ void FrameTest::menuItemsRunTheirCommandsAndShowChecks() {
         QVERIFY(action && action->isEnabled());
         action->trigger();
         QVERIFY2(row.holds(), qPrintable(QString::number(row.command)));
-        for (int id : row.checked) QVERIFY2(f.ShowMenuOf(id)->isChecked(), qPrintable(QString::number(id)));
-        for (int id : row.unchecked) QVERIFY2(!f.ShowMenuOf(id)->isChecked(), qPrintable(QString::number(id)));
+        for (int id : row.checked)
+            QVERIFY2(f.ShowMenuOf(id)->isChecked(), qPrintable(QString::number(id)));
+        for (int id : row.unchecked)
+            QVERIFY2(!f.ShowMenuOf(id)->isChecked(), qPrintable(QString::number(id)));
     }
     // Without a mixer the input source items are greyed.
     QVERIFY(!f.ShowMenuOf(kCmdMicrophone)->isEnabled());

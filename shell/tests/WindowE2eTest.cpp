@@ -26,9 +26,9 @@ namespace svt {
 class RecordingScreenSaver : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
-public:
+  public:
     QStringList calls;
-public slots:
+  public slots:
     uint Inhibit(const QString& application, const QString&) {
         calls << "Inhibit " + application;
         return 42;
@@ -56,16 +56,19 @@ QImage GrabPanel(const QString& window) {
     Run("import", {"-window", window, file});
     const QImage frame = QImage(file).convertToFormat(QImage::Format_RGB32);
     if (frame.height() < skin::kPanelHeight) return {};
-    return frame.copy(0, frame.height() - skin::kPanelHeight, skin::kPanelWidth, skin::kPanelHeight);
+    return frame.copy(0, frame.height() - skin::kPanelHeight, skin::kPanelWidth,
+                      skin::kPanelHeight);
 }
 
 // The panel shows `size` pixels of `part` at `at` (colours only: a grab
 // carries a colour space that the skin images lack).
 bool Shows(const QImage& panel, const QImage& part, QPoint at, QSize size) {
-    if (panel.isNull() || part.width() < size.width() || part.height() < size.height()) return false;
+    if (panel.isNull() || part.width() < size.width() || part.height() < size.height())
+        return false;
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
-            if (qRgb(qRed(panel.pixel(at.x() + x, at.y() + y)), qGreen(panel.pixel(at.x() + x, at.y() + y)),
+            if (qRgb(qRed(panel.pixel(at.x() + x, at.y() + y)),
+                     qGreen(panel.pixel(at.x() + x, at.y() + y)),
                      qBlue(panel.pixel(at.x() + x, at.y() + y))) !=
                 qRgb(qRed(part.pixel(x, y)), qGreen(part.pixel(x, y)), qBlue(part.pixel(x, y))))
                 return false;
@@ -96,7 +99,7 @@ struct InTuneA4 {
 
 class WindowE2eTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void tunesTheSineSoundsTheToneAndSavesOnExit();
     void secondStartBringsTheFirstForward();
@@ -104,7 +107,7 @@ private slots:
     void screenSaverHeldWhileTuningAndReleasedAtExit();
     void cleanupTestCase() { pulse_.reset(); }
 
-private:
+  private:
     QProcess* Start(const QStringList& extra = {}, const QString& sessionBus = {});
     QString WindowOf(QProcess* p);
 
@@ -117,8 +120,8 @@ void WindowE2eTest::initTestCase() {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs an X display (run under xvfb-run)");
     pulse_ = std::make_unique<PrivatePulseServer>();
     QVERIFY2(pulse_->Running(), qPrintable(pulse_->Error()));
-    Run("pactl", {"load-module", "module-sine-source", "source_name=sine", "rate=44100",
-                  "frequency=440"});
+    Run("pactl",
+        {"load-module", "module-sine-source", "source_name=sine", "rate=44100", "frequency=440"});
     Run("pactl", {"set-default-source", "sine"});
     QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -130,7 +133,8 @@ QProcess* WindowE2eTest::Start(const QStringList& extra, const QString& sessionB
     env.insert("XDG_RUNTIME_DIR", runtime_.path());
     env.insert("LANG", "C.UTF-8");
     // No desktop session unless the test gives one.
-    env.insert("DBUS_SESSION_BUS_ADDRESS", sessionBus.isEmpty() ? "unix:path=/nonexistent" : sessionBus);
+    env.insert("DBUS_SESSION_BUS_ADDRESS",
+               sessionBus.isEmpty() ? "unix:path=/nonexistent" : sessionBus);
     p->setProcessEnvironment(env);
     p->start(SVT_BINARY_DIR "/shell/svtuner",
              QStringList{"--settings", settings_.filePath("svtuner.ini")} + extra);
@@ -138,8 +142,8 @@ QProcess* WindowE2eTest::Start(const QStringList& extra, const QString& sessionB
 }
 
 QString WindowE2eTest::WindowOf(QProcess* p) {
-    const QString ids = Run("xdotool", {"search", "--sync", "--onlyvisible", "--pid",
-                                        QString::number(p->processId())});
+    const QString ids = Run(
+        "xdotool", {"search", "--sync", "--onlyvisible", "--pid", QString::number(p->processId())});
     return ids.section('\n', 0, 0);
 }
 
@@ -197,8 +201,9 @@ void WindowE2eTest::secondStartBringsTheFirstForward() {
     QProcess* second = Start();
     // It says so, shows the message and waits for OK.
     QByteArray said;
-    QTRY_VERIFY2_WITH_TIMEOUT((said += second->readAllStandardError()).contains("Sonvale Tuner is running."),
-                              said.constData(), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (said += second->readAllStandardError()).contains("Sonvale Tuner is running."),
+        said.constData(), 10000);
     const QString box = WindowOf(second);
     QVERIFY(!box.isEmpty());
     Run("xdotool", {"windowfocus", "--sync", box});
