@@ -3,6 +3,9 @@
 // commands, the check and enable rules, the capture key's pressed button,
 // Preferences with the language switch, and Always on Top across a restart.
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QSettings>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -63,6 +66,22 @@ QImage CaptureButtonPixels(CMainFrame& frame) {
 
 }  // namespace
 
+// Takes the addresses the program asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+  public:
+    UrlCatcher() {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(scheme, this, "Open");
+    }
+    ~UrlCatcher() override {
+        for (const char* scheme : {"http", "https", "file"}) QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+  public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
 class FrameTest : public QObject {
     Q_OBJECT
   private slots:
@@ -80,6 +99,8 @@ class FrameTest : public QObject {
     void alwaysOnTopIsPersistedWhenToggled();
     void exitClosesAndSavesSettings();
     void tipOfTheDayOpensAtFirstPaintWhenAsked();
+    void helpAndWebPagesOpenTheirAddresses();
+    void contextMenuRequestReachesItsCallPoint();
 };
 
 void FrameTest::everyMenuAndAcceleratorIdHasACommand() {
@@ -417,6 +438,40 @@ void FrameTest::tipOfTheDayOpensAtFirstPaintWhenAsked() {
         f.frame->RunCommand(kCmdTipOfTheDay);
         QCOMPARE(tips, showTips + 1);
     }
+}
+
+void FrameTest::helpAndWebPagesOpenTheirAddresses() {
+    FrameFixture f;
+    UrlCatcher catcher;
+    ResourceModule& r = ResourceModule::Instance();
+    const QList<std::pair<int, int>> pages = {{kCmdOnlineInformation, 61300},
+                                              {kCmdOnlineFaq, 61301},
+                                              {kCmdOnlineForum, 61302},
+                                              {kCmdOnlineCheckUpdate, 61303}};
+    for (const auto& [command, string] : pages) {
+        f.ShowMenuOf(command)->trigger();
+        QCOMPARE(catcher.opened.last(), QUrl(r.String(string)));
+    }
+    // The site comes from the settings file when it names one.
+    QSettings(f.SettingsPath(), QSettings::IniFormat).setValue("Web/Site", "http://mirror.test");
+    f.frame->RunCommand(kCmdOnlineFaq);
+    QCOMPARE(catcher.opened.last().host(), "mirror.test");
+    QCOMPARE(catcher.opened.last().query(), QUrl(r.String(61301)).query());
+    // Help opens the shipped page (F1 as well as the item).
+    const int before = catcher.opened.size();
+    QTest::keyClick(&f.frame->Panel(), Qt::Key_F1);
+    QCOMPARE(catcher.opened.size(), before + 1);
+    QVERIFY(catcher.opened.last().isLocalFile());
+    QVERIFY(catcher.opened.last().toLocalFile().endsWith("/help/svtuner.html"));
+}
+
+void FrameTest::contextMenuRequestReachesItsCallPoint() {
+    FrameFixture f;
+    QPoint asked;
+    f.frame->Dialogs().contextMenu = [&](QWidget*, const QPoint& at) { asked = at; };
+    QContextMenuEvent event(QContextMenuEvent::Mouse, {10, 20}, {110, 220});
+    QApplication::sendEvent(&f.frame->Panel(), &event);
+    QCOMPARE(asked, QPoint(110, 220));
 }
 
 }  // namespace svt

@@ -41,6 +41,7 @@ class ServicesTest : public QObject {
     void badOptionsSayWhy();
     void dataFilesAreFoundInTheThreePlaces();
     void webAddressesTakeTheConfiguredSite();
+    void recordControlIsTheInstalledVolumeControl();
     void secondCopyFindsTheLockAndActivatesTheFirst();
     void screenSaverIsInhibitedWhilePitchesShow();
     void screenSaverWithoutBusDoesNothing();
@@ -119,6 +120,37 @@ void ServicesTest::webAddressesTakeTheConfiguredSite() {
     QCOMPARE(WebPageUrl(page, "not a url").toString(), page);
     QCOMPARE(WebPageUrl(page, "http://mirror.test:8080").toString(),
              "http://mirror.test:8080/tuner/?page=svtuner_ver&version=220");
+}
+
+void ServicesTest::recordControlIsTheInstalledVolumeControl() {
+    struct Row {
+        QStringList installed;
+        QStringList command;
+    };
+    const Row rows[] = {
+        {{"pavucontrol", "alsamixer", "xterm"}, {"pavucontrol", "--tab=4"}},
+        {{"alsamixer", "xterm"}, {"xterm", "-e", "alsamixer", "-V", "capture"}},
+        {{"alsamixer", "x-terminal-emulator", "xterm"},
+         {"x-terminal-emulator", "-e", "alsamixer", "-V", "capture"}},
+        {{"alsamixer"}, {}},  // no terminal to show it in
+        {{"xterm"}, {}},
+    };
+    const QByteArray oldPath = qgetenv("PATH");
+    for (const Row& row : rows) {
+        QTemporaryDir bin;
+        for (const QString& program : row.installed) {
+            QFile f(bin.filePath(program));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", bin.path().toUtf8());
+        QCOMPARE(RecordControlCommand(), row.command);
+    }
+    qputenv("PATH", oldPath);
+    // Nothing to start: it says so and shows nothing.
+    qputenv("PATH", "/nonexistent");
+    QVERIFY(!StartRecordControl());
+    qputenv("PATH", oldPath);
 }
 
 void ServicesTest::secondCopyFindsTheLockAndActivatesTheFirst() {
