@@ -62,7 +62,6 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
     };
     panel_->SetHandlers(std::move(handlers));
 
-    accelerators_ = ResourceModule::Instance().Accelerators(kMainMenuId);
     AddCommands();
     ReloadMenuAndCaption();
     view_->OnCreate();
@@ -84,6 +83,7 @@ int CMainFrame::AcceleratorCommand(const QKeyEvent& event) const {
 void CMainFrame::ReloadMenuAndCaption() {
     ResourceModule& resources = ResourceModule::Instance();
     setWindowTitle(resources.String(kCaptionStringId));
+    accelerators_ = resources.Accelerators(kMainMenuId);
     FillMenuBar(menuBar(), resources.Menu(kMainMenuId), commands_);
     if (contextMenu_) contextMenu_->deleteLater();
     contextMenu_ = nullptr;

@@ -83,7 +83,8 @@ class CMainFrame final : public QMainWindow {
     // The Preferences dialog's values on OK: processing load, then the
     // language switch with menu, title, cursors and skin texts reloaded.
     void ApplyPreferences(const PreferenceChoice& choice);
-    // Title from string 128 and menu bar from menu 128 of the current module.
+    // Title from string 128, menu bar and accelerators from menu 128 and
+    // accelerator table 128 of the current module (or the program's).
     void ReloadMenuAndCaption();
     // Shows the context menu at a screen point.
     void ShowContextMenu(const QPoint& screenPos);

@@ -382,6 +382,9 @@ void FrameTest::preferencesSwitchLanguageAndReloadMenuAndTitle() {
     f.frame->RunCommand(kCmdPreferences);
     QVERIFY(f.language->IsKorean());
     QCOMPARE(f.frame->windowTitle(), koreanTitle);
+    // The keys still work in the other language.
+    QTest::keyClick(&f.frame->Panel(), Qt::Key_W);
+    QCOMPARE(f.frame->View().View(), ViewMode::Spectrum);
 }
 
 void FrameTest::preferencesOnEnglishSystemKeepEnglish() {
