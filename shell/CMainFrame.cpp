@@ -141,9 +141,10 @@ void CMainFrame::OnFirstPaint() {
 void CMainFrame::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    // Settings saved, the analyzer stopped and joined, the tone ended.
-    view_->OnTuneOff();
+    // Settings saved and the analyzer stopped, then the tone ended; the
+    // analyzer's thread is joined when the view goes.
     view_->OnDestroy();
+    view_->OnTuneOff();
     if (screenSaver_) screenSaver_->Release(1000);
 }
 
