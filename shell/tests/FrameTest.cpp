@@ -5,9 +5,9 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
-#include <QSettings>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -75,7 +75,8 @@ class UrlCatcher : public QObject {
             QDesktopServices::setUrlHandler(scheme, this, "Open");
     }
     ~UrlCatcher() override {
-        for (const char* scheme : {"http", "https", "file"}) QDesktopServices::unsetUrlHandler(scheme);
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
     }
     QList<QUrl> opened;
   public slots:

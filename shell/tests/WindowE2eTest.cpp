@@ -160,7 +160,15 @@ void WindowE2eTest::tunesTheSineSoundsTheToneAndSavesOnExit() {
 
     // S: the reference tone of the tuned note sounds on the server's output.
     Run("xdotool", {"key", "s"});
-    QTest::qWait(1500);  // the synthesizer opens and the oboe's attack passes
+    // Wait until the synthesizer sounds (it opens and the oboe's attack
+    // passes), then measure a steady second.
+    auto sounding = [&] {
+        const QByteArray part = pulse_->Record(0.3, [] {});
+        return MeasurePitch(reinterpret_cast<const float*>(part.constData()),
+                            part.size() / sizeof(float), 44100.0, 60.0, 2000.0) > 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(sounding(), 10000);
+    QTest::qWait(300);
     const QByteArray sound = pulse_->Record(1.0, [] {});
     const auto* samples = reinterpret_cast<const float*>(sound.constData());
     const size_t count = sound.size() / sizeof(float);
