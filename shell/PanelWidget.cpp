@@ -3,6 +3,11 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QSocketNotifier>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include "display/SkinIds.h"
 #include "resources/ResourceModule.h"
@@ -20,6 +25,16 @@ PanelWidget::PanelWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     ReloadCursors();
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd_ >= 0) {
+        wakeNotifier_ = new QSocketNotifier(wakeFd_, QSocketNotifier::Read, this);
+        connect(wakeNotifier_, &QSocketNotifier::activated, this, &PanelWidget::RunPosted);
+    }
+}
+
+PanelWidget::~PanelWidget() {
+    delete wakeNotifier_;
+    if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
 void PanelWidget::ReloadCursors() {
@@ -44,7 +59,38 @@ void PanelWidget::ShowError(const QString& text, const QString& caption) {
 }
 
 void PanelWidget::PostToUi(std::function<void()> call) {
-    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(call));
+    }
+    const uint64_t one = 1;
+    if (wakeFd_ < 0 || ::write(wakeFd_, &one, sizeof one) != sizeof one) {
+        // No eventfd: wake through Qt's own queue instead.
+        QMetaObject::invokeMethod(this, &PanelWidget::RunPosted, Qt::QueuedConnection);
+    }
+}
+
+void PanelWidget::RunPosted() {
+    uint64_t count;
+    if (wakeFd_ >= 0) [[maybe_unused]] ssize_t n = ::read(wakeFd_, &count, sizeof count);
+    // One call at a time from the front, so a call that opens a modal dialog
+    // (a nested event loop that runs this again) keeps the posting order.
+    // Calls posted meanwhile wait for the next wake.
+    size_t pending;
+    {
+        std::lock_guard lock(postedMutex_);
+        pending = posted_.size();
+    }
+    for (; pending > 0; --pending) {
+        std::function<void()> call;
+        {
+            std::lock_guard lock(postedMutex_);
+            if (posted_.empty()) return;
+            call = std::move(posted_.front());
+            posted_.pop_front();
+        }
+        call();
+    }
 }
 
 void PanelWidget::StampPitchTime() {

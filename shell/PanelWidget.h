@@ -6,9 +6,13 @@
 
 #include <QCursor>
 #include <QWidget>
+#include <deque>
 #include <functional>
+#include <mutex>
 
 #include "tuner/TunerHost.h"
+
+class QSocketNotifier;
 
 namespace svt {
 
@@ -32,6 +36,7 @@ class PanelWidget final : public QWidget, public TunerHost {
     };
 
     explicit PanelWidget(QWidget* parent = nullptr);
+    ~PanelWidget() override;
 
     // The view whose panel this widget shows; null detaches it (the widget
     // then paints nothing and forwards nothing).
@@ -46,7 +51,8 @@ class PanelWidget final : public QWidget, public TunerHost {
     void Invalidate(const QRect& rect) override;
     void InvalidateAll() override;
     void ShowError(const QString& text, const QString& caption) override;
-    // Any thread: queued on this widget's thread; dropped once it is gone.
+    // Any thread: queued for this widget's thread; dropped once it is gone.
+    // The calling thread touches only a mutex and an eventfd, nothing of Qt.
     void PostToUi(std::function<void()> call) override;
     void StampPitchTime() override;
     void UpdateCaption() override;
@@ -60,7 +66,13 @@ class PanelWidget final : public QWidget, public TunerHost {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    void RunPosted();
+
     TunerView* view_ = nullptr;
+    int wakeFd_ = -1;  // eventfd: posted calls are waiting
+    QSocketNotifier* wakeNotifier_ = nullptr;
+    std::mutex postedMutex_;
+    std::deque<std::function<void()>> posted_;  // guarded by postedMutex_
     Handlers handlers_;
     QCursor handCursor_;
     bool painted_ = false;
