@@ -17,6 +17,7 @@
 #include "display/SkinIds.h"
 #include "display/SkinPanel.h"
 #include "display/Widgets.h"
+#include "resources/ResourceModule.h"
 #include "tuner/tests/support/PitchMeasure.h"
 #include "tuner/tests/support/PrivatePulseServer.h"
 
@@ -105,10 +106,12 @@ class WindowE2eTest : public QObject {
     void secondStartBringsTheFirstForward();
     void screenshotOptionAndBadOptions();
     void screenSaverHeldWhileTuningAndReleasedAtExit();
+    void koreanSystemGetsTheKoreanInterface();
     void cleanupTestCase() { pulse_.reset(); }
 
   private:
-    QProcess* Start(const QStringList& extra = {}, const QString& sessionBus = {});
+    QProcess* Start(const QStringList& extra = {}, const QString& sessionBus = {},
+                    const QString& lang = "C.UTF-8");
     QString WindowOf(QProcess* p);
 
     std::unique_ptr<PrivatePulseServer> pulse_;
@@ -126,12 +129,15 @@ void WindowE2eTest::initTestCase() {
     QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-QProcess* WindowE2eTest::Start(const QStringList& extra, const QString& sessionBus) {
+QProcess* WindowE2eTest::Start(const QStringList& extra, const QString& sessionBus,
+                               const QString& lang) {
     auto* p = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("XDG_RUNTIME_DIR", runtime_.path());
-    env.insert("LANG", "C.UTF-8");
+    env.remove("LC_ALL");
+    env.remove("LC_MESSAGES");
+    env.insert("LANG", lang);
     // No desktop session unless the test gives one.
     env.insert("DBUS_SESSION_BUS_ADDRESS",
                sessionBus.isEmpty() ? "unix:path=/nonexistent" : sessionBus);
@@ -276,6 +282,25 @@ void WindowE2eTest::screenSaverHeldWhileTuningAndReleasedAtExit() {
     QDBusConnection::disconnectFromBus("desktop");
     daemon.kill();
     daemon.waitForFinished();
+}
+
+void WindowE2eTest::koreanSystemGetsTheKoreanInterface() {
+    ResourceModule& r = ResourceModule::Instance();
+    QVERIFY(r.LoadLanguageModule(SVT_LANGUAGE_MODULE));
+    const QString koreanTitle = r.String(128);
+    r.UnloadLanguageModule();
+    const QString englishTitle = r.String(128);
+    QVERIFY(koreanTitle != englishTitle);
+    for (const auto& [lang, title] : {std::pair{QString("ko_KR.UTF-8"), koreanTitle},
+                                      std::pair{QString("C.UTF-8"), englishTitle}}) {
+        QTemporaryDir own;  // a settings file of its own: no "LCID" yet
+        QProcess* p = Start({"--input", "tone:440", "--settings", own.filePath("s.ini")}, {}, lang);
+        const QString window = WindowOf(p);
+        QVERIFY(!window.isEmpty());
+        QCOMPARE(Run("xdotool", {"getwindowname", window}), title);
+        p->terminate();
+        QVERIFY(p->waitForFinished(10000));
+    }
 }
 
 }  // namespace svt
