@@ -74,7 +74,6 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
     handlers.chooseMixer = [](const QStringList& names) { return MixerPicker::Pick(names); };
     panel_->SetHandlers(std::move(handlers));
 
-    accelerators_ = ResourceModule::Instance().Accelerators(kMainMenuId);
     AddCommands();
     ReloadMenuAndCaption();
     view_->OnCreate();
@@ -96,6 +95,7 @@ int CMainFrame::AcceleratorCommand(const QKeyEvent& event) const {
 void CMainFrame::ReloadMenuAndCaption() {
     ResourceModule& resources = ResourceModule::Instance();
     setWindowTitle(resources.String(kCaptionStringId));
+    accelerators_ = resources.Accelerators(kMainMenuId);
     FillMenuBar(menuBar(), resources.Menu(kMainMenuId), commands_);
     if (contextMenu_) contextMenu_->deleteLater();
     contextMenu_ = nullptr;
@@ -153,9 +153,10 @@ void CMainFrame::OnFirstPaint() {
 void CMainFrame::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    // Settings saved, the analyzer stopped and joined, the tone ended.
-    view_->OnTuneOff();
+    // Settings saved and the analyzer stopped, then the tone ended; the
+    // analyzer's thread is joined when the view goes.
     view_->OnDestroy();
+    view_->OnTuneOff();
     if (screenSaver_) screenSaver_->Release(1000);
 }
 

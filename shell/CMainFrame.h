@@ -57,13 +57,13 @@ struct FrameDialogs {
 
 class CMainFrame final : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     struct Services {
         ProfileStore* store = nullptr;
         LanguageSelector* language = nullptr;  // may be null: English only
         const SkinImages* images = nullptr;
-        CaptureEngineFactory engineFactory;  // empty: no live input
-        std::unique_ptr<MidiOut> midiOut;    // may be null: Sound mode fails to open
+        CaptureEngineFactory engineFactory;       // empty: no live input
+        std::unique_ptr<MidiOut> midiOut;         // may be null: Sound mode fails to open
         ScreenSaverGuard* screenSaver = nullptr;  // may be null: no hold-off
         // The recording mixer, given a way to reach the UI thread; empty:
         // no mixer (its commands greyed, nothing said).
@@ -87,7 +87,8 @@ public:
     // The Preferences dialog's values on OK: processing load, then the
     // language switch with menu, title, cursors and skin texts reloaded.
     void ApplyPreferences(const PreferenceChoice& choice);
-    // Title from string 128 and menu bar from menu 128 of the current module.
+    // Title from string 128, menu bar and accelerators from menu 128 and
+    // accelerator table 128 of the current module (or the program's).
     void ReloadMenuAndCaption();
     // Shows the context menu at a screen point.
     void ShowContextMenu(const QPoint& screenPos);
@@ -104,11 +105,11 @@ public:
 
     QMenu* ContextMenuForTest() const { return contextMenu_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
-private:
+  private:
     void AddCommands();
     void AddViewCommands();
     void AddOptionCommands();

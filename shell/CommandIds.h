@@ -71,9 +71,10 @@ enum CommandId : int {
 };
 
 // The style numbers' commands, style k at index k.
-inline constexpr int kStyleCommands[8] = {
-    kCmdStyleLetters,       kCmdStyleSolfeggio,       kCmdStyleSolfege,       kCmdStyleJapaneseSolfeggio,
-    kCmdStyleJapaneseIroha, kCmdStyleKoreanSolfeggio, kCmdStyleKoreanLetters, kCmdStyleGerman};
+inline constexpr int kStyleCommands[8] = {kCmdStyleLetters,       kCmdStyleSolfeggio,
+                                          kCmdStyleSolfege,       kCmdStyleJapaneseSolfeggio,
+                                          kCmdStyleJapaneseIroha, kCmdStyleKoreanSolfeggio,
+                                          kCmdStyleKoreanLetters, kCmdStyleGerman};
 
 // Resource numbers the frame reads.
 inline constexpr int kMainMenuId = 128;       // menu bar and accelerator table

@@ -4,7 +4,9 @@
 
 namespace svt {
 
-void CommandTable::Add(int id, Command command) { commands_[id] = std::move(command); }
+void CommandTable::Add(int id, Command command) {
+    commands_[id] = std::move(command);
+}
 
 const Command* CommandTable::Find(int id) const {
     const auto it = commands_.find(id);

@@ -19,7 +19,7 @@ struct Command {
 };
 
 class CommandTable {
-public:
+  public:
     // Adds or replaces the command `id`.
     void Add(int id, Command command);
     bool Contains(int id) const { return commands_.count(id) != 0; }
@@ -36,7 +36,7 @@ public:
     // check mark and enabled state. Actions of unknown ids are disabled.
     void Update(QAction* action) const;
 
-private:
+  private:
     std::map<int, Command> commands_;
 };
 

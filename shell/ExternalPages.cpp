@@ -39,8 +39,7 @@ QUrl WebPageUrl(const QString& address, const QString& site) {
 }
 
 QStringList RecordControlCommand() {
-    if (!QStandardPaths::findExecutable("pavucontrol").isEmpty())
-        return {"pavucontrol", "--tab=4"};
+    if (!QStandardPaths::findExecutable("pavucontrol").isEmpty()) return {"pavucontrol", "--tab=4"};
     if (QStandardPaths::findExecutable("alsamixer").isEmpty()) return {};
     for (const char* terminal : {"x-terminal-emulator", "xterm"}) {
         if (!QStandardPaths::findExecutable(terminal).isEmpty())

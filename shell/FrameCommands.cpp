@@ -67,10 +67,10 @@ void CMainFrame::AddViewCommands() {
                                      [&v] { return v.View() == ViewMode::Waveform; }});
     commands_.Add(kCmdViewSpectrum, {[&v] { v.SetViewMode(ViewMode::Spectrum); },
                                      [&v] { return v.View() == ViewMode::Spectrum; }});
-    commands_.Add(kCmdToggleView, {[&v] {
-                      v.SetViewMode(v.View() == ViewMode::Waveform ? ViewMode::Spectrum
-                                                                   : ViewMode::Waveform);
-                  }});
+    commands_.Add(
+        kCmdToggleView, {[&v] {
+            v.SetViewMode(v.View() == ViewMode::Waveform ? ViewMode::Spectrum : ViewMode::Waveform);
+        }});
     commands_.Add(kCmdHarmonicsGrid,
                   {[&v] { v.ToggleHarmonicsGrid(); }, [&v] { return v.HarmonicsGrid(); }});
     commands_.Add(kCmdZoomIn, {[&v] { v.StepZoom(+1, ZoomGesture::Command); }});
@@ -88,9 +88,10 @@ void CMainFrame::AddOptionCommands() {
         commands_.Add(kStyleCommands[style], {[&v, style] { v.SetSyllableStyle(style); },
                                               [&v, style] { return v.SyllableStyle() == style; }});
     }
-    const std::pair<int, HalfNoteStyle> halfNotes[] = {{kCmdHalfNoteAuto, HalfNoteStyle::Auto},
-                                                       {kCmdHalfNoteSharp, HalfNoteStyle::SharpAlways},
-                                                       {kCmdHalfNoteFlat, HalfNoteStyle::FlatAlways}};
+    const std::pair<int, HalfNoteStyle> halfNotes[] = {
+        {kCmdHalfNoteAuto, HalfNoteStyle::Auto},
+        {kCmdHalfNoteSharp, HalfNoteStyle::SharpAlways},
+        {kCmdHalfNoteFlat, HalfNoteStyle::FlatAlways}};
     for (const auto& [id, style] : halfNotes) {
         commands_.Add(id, {[&v, style] { v.SetHalfNoteStyle(style); },
                            [&v, style] { return v.HalfNotes() == style; }});
@@ -129,7 +130,8 @@ void CMainFrame::AddOptionCommands() {
                       current.processingLoad = view_->DisplayEvery() - 1;
                       current.korean = language_ && language_->IsKorean();
                       current.koreanOffered = language_ && language_->CanSwitch();
-                      if (auto choice = dialogs_.preferences(this, current)) ApplyPreferences(*choice);
+                      if (auto choice = dialogs_.preferences(this, current))
+                          ApplyPreferences(*choice);
                   }});
 }
 

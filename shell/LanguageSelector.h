@@ -15,7 +15,7 @@ inline constexpr int kLcidEnglish = 1033;
 inline constexpr int kLcidKorean = 1042;
 
 class LanguageSelector {
-public:
+  public:
     // `systemKorean`: the system locale is Korean. `modulePath`: the Korean
     // module file, empty when there is none.
     LanguageSelector(ProfileStore& store, bool systemKorean, QString modulePath);
@@ -32,7 +32,7 @@ public:
     bool CanSwitch() const { return systemKorean_ && moduleAvailable_; }
     int UiLanguage() const { return uiLanguage_; }
 
-private:
+  private:
     bool LoadModule();
 
     ProfileStore& store_;

@@ -31,7 +31,8 @@ void FillMenu(QMenu* menu, const QList<MenuItem>& items, const CommandTable& com
             const int id = item.commandId;
             action->setData(id);
             // The command rules decide the check mark, not the click.
-            QObject::connect(action, &QAction::triggered, menu, [&commands, id] { commands.Run(id); });
+            QObject::connect(action, &QAction::triggered, menu,
+                             [&commands, id] { commands.Run(id); });
             commands.Update(action);
         }
     }

@@ -5,6 +5,11 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainter>
+#include <QSocketNotifier>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include "display/SkinIds.h"
 #include "resources/ResourceModule.h"
@@ -24,9 +29,17 @@ PanelWidget::PanelWidget(QWidget* parent) : QWidget(parent) {
     setContextMenuPolicy(Qt::DefaultContextMenu);
     setMouseTracking(true);  // hover cursor and key shading without a button held
     ReloadCursors();
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd_ >= 0) {
+        wakeNotifier_ = new QSocketNotifier(wakeFd_, QSocketNotifier::Read, this);
+        connect(wakeNotifier_, &QSocketNotifier::activated, this, &PanelWidget::RunPosted);
+    }
 }
 
-PanelWidget::~PanelWidget() = default;
+PanelWidget::~PanelWidget() {
+    delete wakeNotifier_;
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
 
 void PanelWidget::SetView(TunerView* view) {
     pointer_.reset();
@@ -39,11 +52,17 @@ void PanelWidget::ReloadCursors() {
     if (cursor().shape() == Qt::BitmapCursor) setCursor(handCursor_);
 }
 
-QSize PanelWidget::sizeHint() const { return {skin::kPanelWidth, skin::kPanelHeight}; }
+QSize PanelWidget::sizeHint() const {
+    return {skin::kPanelWidth, skin::kPanelHeight};
+}
 
-void PanelWidget::Invalidate(const QRect& rect) { update(rect); }
+void PanelWidget::Invalidate(const QRect& rect) {
+    update(rect);
+}
 
-void PanelWidget::InvalidateAll() { update(); }
+void PanelWidget::InvalidateAll() {
+    update();
+}
 
 void PanelWidget::ShowError(const QString& text, const QString& caption) {
     if (handlers_.error) handlers_.error(text, caption);
@@ -58,7 +77,38 @@ int PanelWidget::ChooseMixer(const QStringList& names) {
 }
 
 void PanelWidget::PostToUi(std::function<void()> call) {
-    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(call));
+    }
+    const uint64_t one = 1;
+    if (wakeFd_ < 0 || ::write(wakeFd_, &one, sizeof one) != sizeof one) {
+        // No eventfd: wake through Qt's own queue instead.
+        QMetaObject::invokeMethod(this, &PanelWidget::RunPosted, Qt::QueuedConnection);
+    }
+}
+
+void PanelWidget::RunPosted() {
+    uint64_t count;
+    if (wakeFd_ >= 0) [[maybe_unused]] ssize_t n = ::read(wakeFd_, &count, sizeof count);
+    // One call at a time from the front, so a call that opens a modal dialog
+    // (a nested event loop that runs this again) keeps the posting order.
+    // Calls posted meanwhile wait for the next wake.
+    size_t pending;
+    {
+        std::lock_guard lock(postedMutex_);
+        pending = posted_.size();
+    }
+    for (; pending > 0; --pending) {
+        std::function<void()> call;
+        {
+            std::lock_guard lock(postedMutex_);
+            if (posted_.empty()) return;
+            call = std::move(posted_.front());
+            posted_.pop_front();
+        }
+        call();
+    }
 }
 
 void PanelWidget::StampPitchTime() {
@@ -89,7 +139,8 @@ void PanelWidget::paintEvent(QPaintEvent*) {
         painted_ = true;
         // After the first copy to the screen, so the panel shows behind
         // whatever opens now; queued, so no dialog runs inside a paint.
-        if (handlers_.firstPaint) QMetaObject::invokeMethod(this, handlers_.firstPaint, Qt::QueuedConnection);
+        if (handlers_.firstPaint)
+            QMetaObject::invokeMethod(this, handlers_.firstPaint, Qt::QueuedConnection);
     }
 }
 

@@ -6,10 +6,14 @@
 
 #include <QCursor>
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "tuner/TunerHost.h"
+
+class QSocketNotifier;
 
 namespace svt {
 
@@ -18,7 +22,7 @@ class TunerView;
 
 class PanelWidget final : public QWidget, public TunerHost {
     Q_OBJECT
-public:
+  public:
     // What the frame wants to hear from the panel.
     struct Handlers {
         // A key press; returns whether it was taken (an accelerator matched).
@@ -53,7 +57,8 @@ public:
     void Invalidate(const QRect& rect) override;
     void InvalidateAll() override;
     void ShowError(const QString& text, const QString& caption) override;
-    // Any thread: queued on this widget's thread; dropped once it is gone.
+    // Any thread: queued for this widget's thread; dropped once it is gone.
+    // The calling thread touches only a mutex and an eventfd, nothing of Qt.
     void PostToUi(std::function<void()> call) override;
     void StampPitchTime() override;
     void UpdateCaption() override;
@@ -62,7 +67,7 @@ public:
     bool AskYesNo(const QString& text, const QString& caption) override;
     int ChooseMixer(const QStringList& names) override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -75,10 +80,16 @@ protected:
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
-private:
+  private:
+    void RunPosted();
+
     TunerView* view_ = nullptr;
     std::unique_ptr<PanelPointer> pointer_;  // the gestures on view_'s panel
     int wheelRest_ = 0;                      // wheel distance short of a notch
+    int wakeFd_ = -1;  // eventfd: posted calls are waiting
+    QSocketNotifier* wakeNotifier_ = nullptr;
+    std::mutex postedMutex_;
+    std::deque<std::function<void()>> posted_;  // guarded by postedMutex_
     Handlers handlers_;
     QCursor handCursor_;
     bool painted_ = false;

@@ -6,19 +6,23 @@ namespace svt {
 namespace {
 
 // Options QApplication reads itself; those in the first set take a value.
-const QSet<QString> kQtValueOptions = {"-platform", "-platformpluginpath", "-platformtheme",
-                                       "-plugin",   "-display",            "-style",
-                                       "-stylesheet", "-geometry",         "-qwindowgeometry",
-                                       "-title",    "-qwindowtitle",       "-qwindowicon",
-                                       "-name",     "-session"};
+const QSet<QString> kQtValueOptions = {
+    "-platform",     "-platformpluginpath", "-platformtheme", "-plugin",          "-display",
+    "-style",        "-stylesheet",         "-geometry",      "-qwindowgeometry", "-title",
+    "-qwindowtitle", "-qwindowicon",        "-name",          "-session"};
 const QSet<QString> kQtFlagOptions = {"-reverse", "-sync", "-nograb", "-dograb"};
 
 bool ParseMode(const QString& text, TuneMode* mode) {
-    if (text == "chromatic") *mode = TuneMode::Chromatic;
-    else if (text == "manual") *mode = TuneMode::Manual;
-    else if (text == "sound") *mode = TuneMode::Sound;
-    else if (text == "off") *mode = TuneMode::Off;
-    else return false;
+    if (text == "chromatic")
+        *mode = TuneMode::Chromatic;
+    else if (text == "manual")
+        *mode = TuneMode::Manual;
+    else if (text == "sound")
+        *mode = TuneMode::Sound;
+    else if (text == "off")
+        *mode = TuneMode::Off;
+    else
+        return false;
     return true;
 }
 
@@ -48,8 +52,8 @@ bool ParseProgramOptions(const QStringList& args, ProgramOptions* options, QStri
             value = arg.mid(eq + 1);
             inlineValue = true;
         }
-        static const QStringList kValued = {"--input",      "--audio-api",  "--settings",
-                                            "--mode",       "--screenshot", "--after-blocks"};
+        static const QStringList kValued = {"--input", "--audio-api",  "--settings",
+                                            "--mode",  "--screenshot", "--after-blocks"};
         if (!kValued.contains(name)) {
             *error = QStringLiteral("unknown option '%1' (try --help)").arg(arg);
             return false;
@@ -69,7 +73,8 @@ bool ParseProgramOptions(const QStringList& args, ProgramOptions* options, QStri
             options->input = value;
         } else if (name == "--audio-api") {
             if (value != "pulse" && value != "alsa" && value != "jack") {
-                *error = QStringLiteral("--audio-api must be pulse, alsa or jack, not '%1'").arg(value);
+                *error =
+                    QStringLiteral("--audio-api must be pulse, alsa or jack, not '%1'").arg(value);
                 return false;
             }
             options->audioApi = value;
@@ -89,8 +94,9 @@ bool ParseProgramOptions(const QStringList& args, ProgramOptions* options, QStri
             bool ok = false;
             const int n = value.toInt(&ok);
             if (!ok || n < 0 || n > 100000) {
-                *error = QStringLiteral("--after-blocks must be a number from 0 to 100000, not '%1'")
-                             .arg(value);
+                *error =
+                    QStringLiteral("--after-blocks must be a number from 0 to 100000, not '%1'")
+                        .arg(value);
                 return false;
             }
             options->afterBlocks = n;

@@ -21,7 +21,9 @@ ScreenSaverGuard::ScreenSaverGuard(QDBusConnection bus, std::chrono::millisecond
     connect(&idleCheck_, &QTimer::timeout, this, &ScreenSaverGuard::CheckIdle);
 }
 
-ScreenSaverGuard::~ScreenSaverGuard() { Release(1000); }
+ScreenSaverGuard::~ScreenSaverGuard() {
+    Release(1000);
+}
 
 void ScreenSaverGuard::PitchShown() {
     sinceLastPitch_.start();

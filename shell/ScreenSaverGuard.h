@@ -16,11 +16,12 @@ namespace svt {
 
 class ScreenSaverGuard final : public QObject {
     Q_OBJECT
-public:
+  public:
     static constexpr std::chrono::milliseconds kHoldOff{300000};
 
     explicit ScreenSaverGuard(QDBusConnection bus = QDBusConnection::sessionBus(),
-                              std::chrono::milliseconds holdOff = kHoldOff, QObject* parent = nullptr);
+                              std::chrono::milliseconds holdOff = kHoldOff,
+                              QObject* parent = nullptr);
     // Releases, waiting up to a second.
     ~ScreenSaverGuard() override;
 
@@ -33,7 +34,7 @@ public:
     // An inhibition is held (or being asked for).
     bool Holding() const { return holding_; }
 
-private:
+  private:
     void CheckIdle();
 
     QDBusConnection bus_;

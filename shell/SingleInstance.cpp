@@ -12,13 +12,16 @@ const QByteArray kActivate = "activate\n";
 
 SingleInstance::SingleInstance(QString folder, QObject* parent)
     : QObject(parent), folder_(std::move(folder)) {
-    if (folder_.isEmpty()) folder_ = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder_.isEmpty())
+        folder_ = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder_.isEmpty()) folder_ = QDir::tempPath();
     QDir().mkpath(folder_);
     lock_ = std::make_unique<QLockFile>(folder_ + "/svtuner.lock");
 }
 
-SingleInstance::~SingleInstance() { server_.close(); }
+SingleInstance::~SingleInstance() {
+    server_.close();
+}
 
 bool SingleInstance::TryLock() {
     // A lock left by a copy that crashed is taken over (QLockFile checks
@@ -41,7 +44,8 @@ bool SingleInstance::Listen(std::function<void()> activate) {
             connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
             connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
                 // Only the one request we know; anything else is ignored.
-                if (peer->canReadLine() && peer->readLine(64) == kActivate && activate_) activate_();
+                if (peer->canReadLine() && peer->readLine(64) == kActivate && activate_)
+                    activate_();
                 peer->disconnectFromServer();
             });
         }

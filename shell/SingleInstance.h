@@ -13,7 +13,7 @@ namespace svt {
 
 class SingleInstance final : public QObject {
     Q_OBJECT
-public:
+  public:
     // `folder`: where the lock and the socket live; empty: the user's
     // runtime folder ($XDG_RUNTIME_DIR).
     explicit SingleInstance(QString folder = {}, QObject* parent = nullptr);
@@ -31,7 +31,7 @@ public:
 
     QString SocketPath() const { return folder_ + "/svtuner.socket"; }
 
-private:
+  private:
     QString folder_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;

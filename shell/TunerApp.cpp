@@ -1,5 +1,7 @@
 #include "shell/TunerApp.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
@@ -7,7 +9,6 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 #include "audio/CaptureChoice.h"
 #include "display/ResourceSkinImages.h"
@@ -35,10 +36,14 @@ QString Text(int id, const char* english) {
 
 int ModeCommand(TuneMode mode) {
     switch (mode) {
-        case TuneMode::Chromatic: return kCmdTuneChromatic;
-        case TuneMode::Manual: return kCmdTuneManual;
-        case TuneMode::Sound: return kCmdTuneSound;
-        case TuneMode::Off: break;
+        case TuneMode::Chromatic:
+            return kCmdTuneChromatic;
+        case TuneMode::Manual:
+            return kCmdTuneManual;
+        case TuneMode::Sound:
+            return kCmdTuneSound;
+        case TuneMode::Off:
+            break;
     }
     return kCmdTuneOff;
 }
@@ -51,7 +56,8 @@ bool SelectInput(const ProgramOptions& options, QString* error) {
     bool ok = ApplyCaptureEnvironment(&choice, &message);
     if (ok && !options.audioApi.isEmpty())
         ok = ParseAudioApi(options.audioApi.toStdString(), &choice.api, &message);
-    if (ok && !options.input.isEmpty()) ok = ParseCaptureInput(options.input.toStdString(), &choice, &message);
+    if (ok && !options.input.isEmpty())
+        ok = ParseCaptureInput(options.input.toStdString(), &choice, &message);
     std::shared_ptr<CaptureBackend> backend;
     if (ok) {
         backend = MakeCaptureBackend(choice, &message);
@@ -128,8 +134,8 @@ int TunerApp::Start() {
         std::fprintf(stderr, "svtuner: %s\n", qPrintable(error));
         return 2;
     }
-    store_ = std::make_unique<ProfileStore>(options_.settingsFile.isEmpty() ? ProfileStore::DefaultPath()
-                                                                            : options_.settingsFile);
+    store_ = std::make_unique<ProfileStore>(
+        options_.settingsFile.isEmpty() ? ProfileStore::DefaultPath() : options_.settingsFile);
     const bool systemKorean = QLocale::system().language() == QLocale::Korean;
     language_ = std::make_unique<LanguageSelector>(*store_, systemKorean,
                                                    ResourceModule::FindLanguageModule());
@@ -186,7 +192,8 @@ void TunerApp::ArrangeScreenshot() {
     const int wanted = options_.afterBlocks;
     auto write = [this](int shown) {
         const bool ok = frame_->View().Panel().SaveComposite(options_.screenshot);
-        if (!ok) std::fprintf(stderr, "svtuner: cannot write %s\n", qPrintable(options_.screenshot));
+        if (!ok)
+            std::fprintf(stderr, "svtuner: cannot write %s\n", qPrintable(options_.screenshot));
         if (shown < options_.afterBlocks)
             std::fprintf(stderr, "svtuner: only %d of %d blocks were analysed in time\n", shown,
                          options_.afterBlocks);

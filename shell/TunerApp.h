@@ -18,7 +18,7 @@ class ScreenSaverGuard;
 class SingleInstance;
 
 class TunerApp {
-public:
+  public:
     // The whole program; returns the exit status (2 for a bad option or
     // input, 1 when another copy runs or start-up fails).
     static int Main(int argc, char** argv);
@@ -31,7 +31,7 @@ public:
     int Start();
     CMainFrame* Frame() const { return frame_.get(); }
 
-private:
+  private:
     int OtherCopyRuns();
     void ArrangeScreenshot();
     void ReportSettingsProblems();

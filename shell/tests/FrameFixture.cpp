@@ -23,7 +23,9 @@ QAction* FindAction(const QList<QAction*>& actions, int id, QMenu* menu, QMenu**
 
 }  // namespace
 
-FrameFixture::FrameFixture(bool korean) : koreanSystem(korean) { Reopen(); }
+FrameFixture::FrameFixture(bool korean) : koreanSystem(korean) {
+    Reopen();
+}
 
 FrameFixture::~FrameFixture() {
     frame.reset();

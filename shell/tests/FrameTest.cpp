@@ -3,8 +3,11 @@
 // commands, the check and enable rules, the capture key's pressed button,
 // Preferences with the language switch, and Always on Top across a restart.
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -23,8 +26,10 @@ namespace {
 
 void CollectIds(const QList<MenuItem>& items, QList<int>* ids) {
     for (const MenuItem& item : items) {
-        if (item.IsPopup()) CollectIds(item.children, ids);
-        else if (!item.separator) *ids << item.commandId;
+        if (item.IsPopup())
+            CollectIds(item.children, ids);
+        else if (!item.separator)
+            *ids << item.commandId;
     }
 }
 
@@ -32,18 +37,24 @@ void CollectIds(const QList<MenuItem>& items, QList<int>* ids) {
 QStringList Shown(const QList<QAction*>& actions) {
     QStringList out;
     for (QAction* a : actions) {
-        if (a->isSeparator()) out << "-";
-        else if (a->menu()) out << a->text() + "[" + Shown(a->menu()->actions()).join(",") + "]";
-        else out << a->text() + "|" + QString::number(a->data().toInt());
+        if (a->isSeparator())
+            out << "-";
+        else if (a->menu())
+            out << a->text() + "[" + Shown(a->menu()->actions()).join(",") + "]";
+        else
+            out << a->text() + "|" + QString::number(a->data().toInt());
     }
     return out;
 }
 QStringList Expected(const QList<MenuItem>& items) {
     QStringList out;
     for (const MenuItem& item : items) {
-        if (item.separator) out << "-";
-        else if (item.IsPopup()) out << item.text + "[" + Expected(item.children).join(",") + "]";
-        else out << item.text + "|" + QString::number(item.commandId);
+        if (item.separator)
+            out << "-";
+        else if (item.IsPopup())
+            out << item.text + "[" + Expected(item.children).join(",") + "]";
+        else
+            out << item.text + "|" + QString::number(item.commandId);
     }
     return out;
 }
@@ -55,9 +66,26 @@ QImage CaptureButtonPixels(CMainFrame& frame) {
 
 }  // namespace
 
+// Takes the addresses the program asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+  public:
+    UrlCatcher() {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(scheme, this, "Open");
+    }
+    ~UrlCatcher() override {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+  public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
 class FrameTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void everyMenuAndAcceleratorIdHasACommand();
     void menusShowTheResourceTextsExactly();
     void keysRunTheirCommands();
@@ -72,6 +100,8 @@ private slots:
     void alwaysOnTopIsPersistedWhenToggled();
     void exitClosesAndSavesSettings();
     void tipOfTheDayOpensAtFirstPaintWhenAsked();
+    void helpAndWebPagesOpenTheirAddresses();
+    void contextMenuRequestReachesItsCallPoint();
 };
 
 void FrameTest::everyMenuAndAcceleratorIdHasACommand() {
@@ -114,25 +144,30 @@ void FrameTest::keysRunTheirCommands() {
         {"W to spectrum", key(Qt::Key_W), [](auto& v) { return v.View() == ViewMode::Spectrum; }},
         {"W back", key(Qt::Key_W), [](auto& v) { return v.View() == ViewMode::Waveform; }},
         {"Alt+3 zoom 8", key(Qt::Key_3, Qt::AltModifier), [](auto& v) { return v.Zoom() == 8; }},
-        {"typed +", [](QWidget* w) { QTest::keyClick(w, '+'); }, [](auto& v) { return v.Zoom() == 16; }},
+        {"typed +", [](QWidget* w) { QTest::keyClick(w, '+'); },
+         [](auto& v) { return v.Zoom() == 16; }},
         {"keypad +", key(Qt::Key_Plus, Qt::KeypadModifier), [](auto& v) { return v.Zoom() == 32; }},
-        {"typed -", [](QWidget* w) { QTest::keyClick(w, '-'); }, [](auto& v) { return v.Zoom() == 16; }},
+        {"typed -", [](QWidget* w) { QTest::keyClick(w, '-'); },
+         [](auto& v) { return v.Zoom() == 16; }},
         {"keypad -", key(Qt::Key_Minus, Qt::KeypadModifier), [](auto& v) { return v.Zoom() == 8; }},
         {"Z auto", key(Qt::Key_Z), [](auto& v) { return v.Zoom() == 0; }},
         {"H grid", key(Qt::Key_H), [](auto& v) { return !v.HarmonicsGrid(); }},
         {"Shift+3 sharps", key(Qt::Key_NumberSign, Qt::ShiftModifier),
          [](auto& v) { return v.HalfNotes() == HalfNoteStyle::SharpAlways; }},
-        {"B flats", key(Qt::Key_B), [](auto& v) { return v.HalfNotes() == HalfNoteStyle::FlatAlways; }},
+        {"B flats", key(Qt::Key_B),
+         [](auto& v) { return v.HalfNotes() == HalfNoteStyle::FlatAlways; }},
         {"A auto", key(Qt::Key_A), [](auto& v) { return v.HalfNotes() == HalfNoteStyle::Auto; }},
         {"P piano", key(Qt::Key_P), [](auto& v) { return v.Instrument() == Piano; }},
         {"I rotates", key(Qt::Key_I), [](auto& v) { return v.Instrument() != Piano; }},
         {"G guitar", key(Qt::Key_G), [](auto& v) { return v.Instrument() == Guitar; }},
         {"F general", key(Qt::Key_F), [](auto& v) { return v.Instrument() == General; }},
         {"N noise reduction", key(Qt::Key_N), [](auto& v) { return v.NoiseReduction(); }},
-        {"Up one cent", key(Qt::Key_Up), [](auto& v) { return qAbs(v.Calibration() - 0.01) < 1e-9; }},
+        {"Up one cent", key(Qt::Key_Up),
+         [](auto& v) { return qAbs(v.Calibration() - 0.01) < 1e-9; }},
         {"PageUp ten cents", key(Qt::Key_PageUp),
          [](auto& v) { return qAbs(v.Calibration() - 0.11) < 1e-9; }},
-        {"PageDown", key(Qt::Key_PageDown), [](auto& v) { return qAbs(v.Calibration() - 0.01) < 1e-9; }},
+        {"PageDown", key(Qt::Key_PageDown),
+         [](auto& v) { return qAbs(v.Calibration() - 0.01) < 1e-9; }},
         {"Down", key(Qt::Key_Down), [](auto& v) { return qAbs(v.Calibration()) < 1e-9; }},
         {"C chromatic", key(Qt::Key_C), [](auto& v) { return v.Mode() == TuneMode::Chromatic; }},
         {"M manual", key(Qt::Key_M), [](auto& v) { return v.Mode() == TuneMode::Manual; }},
@@ -166,16 +201,34 @@ void FrameTest::menuItemsRunTheirCommandsAndShowChecks() {
         QList<int> unchecked;  // ... and must not
     };
     const Row rows[] = {
-        {kCmdViewSpectrum, [&] { return v.View() == ViewMode::Spectrum; }, {kCmdViewSpectrum}, {kCmdViewWaveform}},
-        {kCmdStyleGerman, [&] { return v.SyllableStyle() == 7; }, {kCmdStyleGerman}, {kCmdStyleLetters}},
-        {kCmdStyleSolfege, [&] { return v.SyllableStyle() == 2; }, {kCmdStyleSolfege}, {kCmdStyleGerman}},
-        {kCmdHalfNoteFlat, [&] { return v.HalfNotes() == HalfNoteStyle::FlatAlways; }, {kCmdHalfNoteFlat}, {kCmdHalfNoteAuto}},
-        {kCmdInstrumentPiano, [&] { return v.Instrument() == Piano; }, {kCmdInstrumentPiano}, {kCmdInstrumentGeneral}},
+        {kCmdViewSpectrum,
+         [&] { return v.View() == ViewMode::Spectrum; },
+         {kCmdViewSpectrum},
+         {kCmdViewWaveform}},
+        {kCmdStyleGerman,
+         [&] { return v.SyllableStyle() == 7; },
+         {kCmdStyleGerman},
+         {kCmdStyleLetters}},
+        {kCmdStyleSolfege,
+         [&] { return v.SyllableStyle() == 2; },
+         {kCmdStyleSolfege},
+         {kCmdStyleGerman}},
+        {kCmdHalfNoteFlat,
+         [&] { return v.HalfNotes() == HalfNoteStyle::FlatAlways; },
+         {kCmdHalfNoteFlat},
+         {kCmdHalfNoteAuto}},
+        {kCmdInstrumentPiano,
+         [&] { return v.Instrument() == Piano; },
+         {kCmdInstrumentPiano},
+         {kCmdInstrumentGeneral}},
         {kCmdNoiseReduction, [&] { return v.NoiseReduction(); }, {kCmdNoiseReduction}, {}},
         {kCmdHarmonicsGrid, [&] { return !v.HarmonicsGrid(); }, {}, {kCmdHarmonicsGrid}},
         {kCmdZoomIn, [&] { return v.Zoom() != 0; }, {}, {kCmdAutoScale}},
         {kCmdAutoScale, [&] { return v.Zoom() == 0; }, {kCmdAutoScale}, {}},
-        {kCmdTuneManual, [&] { return v.Mode() == TuneMode::Manual; }, {kCmdTuneManual}, {kCmdTuneOff}},
+        {kCmdTuneManual,
+         [&] { return v.Mode() == TuneMode::Manual; },
+         {kCmdTuneManual},
+         {kCmdTuneOff}},
         {kCmdTuneOff, [&] { return v.Mode() == TuneMode::Off; }, {kCmdTuneOff}, {kCmdTuneManual}},
     };
     for (const Row& row : rows) {
@@ -183,8 +236,10 @@ void FrameTest::menuItemsRunTheirCommandsAndShowChecks() {
         QVERIFY(action && action->isEnabled());
         action->trigger();
         QVERIFY2(row.holds(), qPrintable(QString::number(row.command)));
-        for (int id : row.checked) QVERIFY2(f.ShowMenuOf(id)->isChecked(), qPrintable(QString::number(id)));
-        for (int id : row.unchecked) QVERIFY2(!f.ShowMenuOf(id)->isChecked(), qPrintable(QString::number(id)));
+        for (int id : row.checked)
+            QVERIFY2(f.ShowMenuOf(id)->isChecked(), qPrintable(QString::number(id)));
+        for (int id : row.unchecked)
+            QVERIFY2(!f.ShowMenuOf(id)->isChecked(), qPrintable(QString::number(id)));
     }
     // Without a mixer the input source items are greyed.
     QVERIFY(!f.ShowMenuOf(kCmdMicrophone)->isEnabled());
@@ -328,6 +383,9 @@ void FrameTest::preferencesSwitchLanguageAndReloadMenuAndTitle() {
     f.frame->RunCommand(kCmdPreferences);
     QVERIFY(f.language->IsKorean());
     QCOMPARE(f.frame->windowTitle(), koreanTitle);
+    // The keys still work in the other language.
+    QTest::keyClick(&f.frame->Panel(), Qt::Key_W);
+    QCOMPARE(f.frame->View().View(), ViewMode::Spectrum);
 }
 
 void FrameTest::preferencesOnEnglishSystemKeepEnglish() {
@@ -384,6 +442,40 @@ void FrameTest::tipOfTheDayOpensAtFirstPaintWhenAsked() {
         f.frame->RunCommand(kCmdTipOfTheDay);
         QCOMPARE(tips, showTips + 1);
     }
+}
+
+void FrameTest::helpAndWebPagesOpenTheirAddresses() {
+    FrameFixture f;
+    UrlCatcher catcher;
+    ResourceModule& r = ResourceModule::Instance();
+    const QList<std::pair<int, int>> pages = {{kCmdOnlineInformation, 61300},
+                                              {kCmdOnlineFaq, 61301},
+                                              {kCmdOnlineForum, 61302},
+                                              {kCmdOnlineCheckUpdate, 61303}};
+    for (const auto& [command, string] : pages) {
+        f.ShowMenuOf(command)->trigger();
+        QCOMPARE(catcher.opened.last(), QUrl(r.String(string)));
+    }
+    // The site comes from the settings file when it names one.
+    QSettings(f.SettingsPath(), QSettings::IniFormat).setValue("Web/Site", "http://mirror.test");
+    f.frame->RunCommand(kCmdOnlineFaq);
+    QCOMPARE(catcher.opened.last().host(), "mirror.test");
+    QCOMPARE(catcher.opened.last().query(), QUrl(r.String(61301)).query());
+    // Help opens the shipped page (F1 as well as the item).
+    const int before = catcher.opened.size();
+    QTest::keyClick(&f.frame->Panel(), Qt::Key_F1);
+    QCOMPARE(catcher.opened.size(), before + 1);
+    QVERIFY(catcher.opened.last().isLocalFile());
+    QVERIFY(catcher.opened.last().toLocalFile().endsWith("/help/svtuner.html"));
+}
+
+void FrameTest::contextMenuRequestReachesItsCallPoint() {
+    FrameFixture f;
+    QPoint asked;
+    f.frame->Dialogs().contextMenu = [&](QWidget*, const QPoint& at) { asked = at; };
+    QContextMenuEvent event(QContextMenuEvent::Mouse, {10, 20}, {110, 220});
+    QApplication::sendEvent(&f.frame->Panel(), &event);
+    QCOMPARE(asked, QPoint(110, 220));
 }
 
 }  // namespace svt

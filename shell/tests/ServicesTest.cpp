@@ -23,10 +23,10 @@ namespace svt {
 class FakeScreenSaver : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
-public:
+  public:
     QStringList calls;
     uint nextCookie = 7;
-public slots:
+  public slots:
     uint Inhibit(const QString& application, const QString& reason) {
         calls << "Inhibit " + application;
         return nextCookie++;
@@ -36,11 +36,12 @@ public slots:
 
 class ServicesTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void optionsParse();
     void badOptionsSayWhy();
     void dataFilesAreFoundInTheThreePlaces();
     void webAddressesTakeTheConfiguredSite();
+    void recordControlIsTheInstalledVolumeControl();
     void secondCopyFindsTheLockAndActivatesTheFirst();
     void screenSaverIsInhibitedWhilePitchesShow();
     void screenSaverWithoutBusDoesNothing();
@@ -49,10 +50,10 @@ private slots:
 void ServicesTest::optionsParse() {
     ProgramOptions o;
     QString error;
-    QVERIFY(ParseProgramOptions({"--input", "tone:440", "--audio-api=alsa", "--mode", "manual",
-                                 "--screenshot", "a.png", "--after-blocks", "12", "-platform",
-                                 "offscreen", "--settings", "s.ini"},
-                                &o, &error));
+    QVERIFY(ParseProgramOptions(
+        {"--input", "tone:440", "--audio-api=alsa", "--mode", "manual", "--screenshot", "a.png",
+         "--after-blocks", "12", "-platform", "offscreen", "--settings", "s.ini"},
+        &o, &error));
     QCOMPARE(o.input, "tone:440");
     QCOMPARE(o.audioApi, "alsa");
     QVERIFY(o.mode && *o.mode == TuneMode::Manual);
@@ -93,7 +94,8 @@ void ServicesTest::dataFilesAreFoundInTheThreePlaces() {
     QVERIFY(FindDataFile("help/svtuner.html", bin).isEmpty());
     // Install layout: bin/../share/svtuner.
     touch(root.filePath("bin/../share/svtuner/help/svtuner.html"));
-    QCOMPARE(FindDataFile("help/svtuner.html", bin), root.filePath("share/svtuner/help/svtuner.html"));
+    QCOMPARE(FindDataFile("help/svtuner.html", bin),
+             root.filePath("share/svtuner/help/svtuner.html"));
     // One folder up (the build tree) wins over the install layout ...
     QDir().mkpath(root.filePath("help"));
     touch(root.filePath("help/svtuner.html"));
@@ -118,6 +120,37 @@ void ServicesTest::webAddressesTakeTheConfiguredSite() {
     QCOMPARE(WebPageUrl(page, "not a url").toString(), page);
     QCOMPARE(WebPageUrl(page, "http://mirror.test:8080").toString(),
              "http://mirror.test:8080/tuner/?page=svtuner_ver&version=220");
+}
+
+void ServicesTest::recordControlIsTheInstalledVolumeControl() {
+    struct Row {
+        QStringList installed;
+        QStringList command;
+    };
+    const Row rows[] = {
+        {{"pavucontrol", "alsamixer", "xterm"}, {"pavucontrol", "--tab=4"}},
+        {{"alsamixer", "xterm"}, {"xterm", "-e", "alsamixer", "-V", "capture"}},
+        {{"alsamixer", "x-terminal-emulator", "xterm"},
+         {"x-terminal-emulator", "-e", "alsamixer", "-V", "capture"}},
+        {{"alsamixer"}, {}},  // no terminal to show it in
+        {{"xterm"}, {}},
+    };
+    const QByteArray oldPath = qgetenv("PATH");
+    for (const Row& row : rows) {
+        QTemporaryDir bin;
+        for (const QString& program : row.installed) {
+            QFile f(bin.filePath(program));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", bin.path().toUtf8());
+        QCOMPARE(RecordControlCommand(), row.command);
+    }
+    qputenv("PATH", oldPath);
+    // Nothing to start: it says so and shows nothing.
+    qputenv("PATH", "/nonexistent");
+    QVERIFY(!StartRecordControl());
+    qputenv("PATH", oldPath);
 }
 
 void ServicesTest::secondCopyFindsTheLockAndActivatesTheFirst() {
@@ -165,7 +198,8 @@ void ServicesTest::screenSaverIsInhibitedWhilePitchesShow() {
         QCOMPARE(saver.calls, QStringList{"Inhibit svtuner"});
         QVERIFY(guard.Holding());
         // No pitch for the hold-off: released.
-        QTRY_COMPARE_WITH_TIMEOUT(saver.calls, (QStringList{"Inhibit svtuner", "UnInhibit 7"}), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(saver.calls, (QStringList{"Inhibit svtuner", "UnInhibit 7"}),
+                                  3000);
         QVERIFY(!guard.Holding());
         // A new pitch holds again, and shutdown releases at once.
         guard.PitchShown();

@@ -17,6 +17,7 @@
 #include "display/SkinIds.h"
 #include "display/SkinPanel.h"
 #include "display/Widgets.h"
+#include "resources/ResourceModule.h"
 #include "tuner/tests/support/PitchMeasure.h"
 #include "shell/tests/WindowGrab.h"
 #include "tuner/tests/support/PrivatePulseServer.h"
@@ -27,9 +28,9 @@ namespace svt {
 class RecordingScreenSaver : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
-public:
+  public:
     QStringList calls;
-public slots:
+  public slots:
     uint Inhibit(const QString& application, const QString&) {
         calls << "Inhibit " + application;
         return 42;
@@ -61,16 +62,18 @@ struct InTuneA4 {
 
 class WindowE2eTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void tunesTheSineSoundsTheToneAndSavesOnExit();
     void secondStartBringsTheFirstForward();
     void screenshotOptionAndBadOptions();
     void screenSaverHeldWhileTuningAndReleasedAtExit();
+    void koreanSystemGetsTheKoreanInterface();
     void cleanupTestCase() { pulse_.reset(); }
 
 private:
-    QProcess* Start(const QStringList& extra = {}, const QString& sessionBus = {});
+    QProcess* Start(const QStringList& extra = {}, const QString& sessionBus = {},
+                    const QString& lang = "C.UTF-8");
 
     std::unique_ptr<PrivatePulseServer> pulse_;
     QTemporaryDir runtime_;  // the program's XDG_RUNTIME_DIR (its single-instance lock)
@@ -81,14 +84,16 @@ void WindowE2eTest::initTestCase() {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs an X display (run under xvfb-run)");
     pulse_ = std::make_unique<PrivatePulseServer>();
     QVERIFY2(pulse_->Running(), qPrintable(pulse_->Error()));
-    Run("pactl", {"load-module", "module-sine-source", "source_name=sine", "rate=44100",
-                  "frequency=440"});
+    Run("pactl",
+        {"load-module", "module-sine-source", "source_name=sine", "rate=44100", "frequency=440"});
     Run("pactl", {"set-default-source", "sine"});
     QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-QProcess* WindowE2eTest::Start(const QStringList& extra, const QString& sessionBus) {
-    return StartTuner(this, runtime_.path(), settings_.filePath("svtuner.ini"), extra, sessionBus);
+QProcess* WindowE2eTest::Start(const QStringList& extra, const QString& sessionBus,
+                               const QString& lang) {
+    return StartTuner(this, runtime_.path(), settings_.filePath("svtuner.ini"), extra, sessionBus,
+                      lang);
 }
 
 void WindowE2eTest::tunesTheSineSoundsTheToneAndSavesOnExit() {
@@ -104,7 +109,15 @@ void WindowE2eTest::tunesTheSineSoundsTheToneAndSavesOnExit() {
 
     // S: the reference tone of the tuned note sounds on the server's output.
     Run("xdotool", {"key", "s"});
-    QTest::qWait(1500);  // the synthesizer opens and the oboe's attack passes
+    // Wait until the synthesizer sounds (it opens and the oboe's attack
+    // passes), then measure a steady second.
+    auto sounding = [&] {
+        const QByteArray part = pulse_->Record(0.3, [] {});
+        return MeasurePitch(reinterpret_cast<const float*>(part.constData()),
+                            part.size() / sizeof(float), 44100.0, 60.0, 2000.0) > 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(sounding(), 10000);
+    QTest::qWait(300);
     const QByteArray sound = pulse_->Record(1.0, [] {});
     const auto* samples = reinterpret_cast<const float*>(sound.constData());
     const size_t count = sound.size() / sizeof(float);
@@ -145,8 +158,9 @@ void WindowE2eTest::secondStartBringsTheFirstForward() {
     QProcess* second = Start();
     // It says so, shows the message and waits for OK.
     QByteArray said;
-    QTRY_VERIFY2_WITH_TIMEOUT((said += second->readAllStandardError()).contains("Sonvale Tuner is running."),
-                              said.constData(), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (said += second->readAllStandardError()).contains("Sonvale Tuner is running."),
+        said.constData(), 10000);
     const QString box = WindowOf(second);
     QVERIFY(!box.isEmpty());
     Run("xdotool", {"windowfocus", "--sync", box});
@@ -211,6 +225,25 @@ void WindowE2eTest::screenSaverHeldWhileTuningAndReleasedAtExit() {
     QDBusConnection::disconnectFromBus("desktop");
     daemon.kill();
     daemon.waitForFinished();
+}
+
+void WindowE2eTest::koreanSystemGetsTheKoreanInterface() {
+    ResourceModule& r = ResourceModule::Instance();
+    QVERIFY(r.LoadLanguageModule(SVT_LANGUAGE_MODULE));
+    const QString koreanTitle = r.String(128);
+    r.UnloadLanguageModule();
+    const QString englishTitle = r.String(128);
+    QVERIFY(koreanTitle != englishTitle);
+    for (const auto& [lang, title] : {std::pair{QString("ko_KR.UTF-8"), koreanTitle},
+                                      std::pair{QString("C.UTF-8"), englishTitle}}) {
+        QTemporaryDir own;  // a settings file of its own: no "LCID" yet
+        QProcess* p = Start({"--input", "tone:440", "--settings", own.filePath("s.ini")}, {}, lang);
+        const QString window = WindowOf(p);
+        QVERIFY(!window.isEmpty());
+        QCOMPARE(Run("xdotool", {"getwindowname", window}), title);
+        p->terminate();
+        QVERIFY(p->waitForFinished(10000));
+    }
 }
 
 }  // namespace svt

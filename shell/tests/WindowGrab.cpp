@@ -19,13 +19,16 @@ QString Run(const QString& program, const QStringList& args, int timeoutMs) {
 }
 
 QProcess* StartTuner(QObject* parent, const QString& runtimeDir, const QString& settingsFile,
-                     const QStringList& extra, const QString& sessionBus) {
+                     const QStringList& extra, const QString& sessionBus,
+                     const QString& lang) {
     ProfileStore(settingsFile).WriteProfileInt("Tips", "ShowTips", 0);
     auto* p = new QProcess(parent);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("XDG_RUNTIME_DIR", runtimeDir);
-    env.insert("LANG", "C.UTF-8");
+    env.remove("LC_ALL");
+    env.remove("LC_MESSAGES");
+    env.insert("LANG", lang);
     env.insert("DBUS_SESSION_BUS_ADDRESS",
                sessionBus.isEmpty() ? QStringLiteral("unix:path=/nonexistent") : sessionBus);
     p->setProcessEnvironment(env);

@@ -21,9 +21,11 @@ QString Run(const QString& program, const QStringList& args, int timeoutMs = 100
 // Starts the program on the X display with its own runtime folder and
 // settings file (no tip of the day at start-up: it would take the keys and
 // the pointer meant for the panel). It gets no desktop session bus unless
-// `sessionBus` names one. The process belongs to `parent`.
+// `sessionBus` names one, and runs in the locale `lang`. The process belongs
+// to `parent`.
 QProcess* StartTuner(QObject* parent, const QString& runtimeDir, const QString& settingsFile,
-                     const QStringList& extra = {}, const QString& sessionBus = {});
+                     const QStringList& extra = {}, const QString& sessionBus = {},
+                     const QString& lang = QStringLiteral("C.UTF-8"));
 // The first visible window of a started process, waiting for it.
 QString WindowOf(const QProcess* p);
 
