@@ -29,9 +29,10 @@ struct ProgramRun {
     std::string out, err;
 };
 
-ProgramRun Exec(const svt::test::PulseServer& server, const std::string& args) {
+ProgramRun Exec(const svt::test::PulseServer& server, const std::string& args,
+               const std::string& environment = {}) {
     const std::string out = server.PathFor("stdout"), err = server.PathFor("stderr");
-    const std::string cmd = std::string("'") + SVT_ANALYZE_EXE + "' " + args + " >'" + out +
+    const std::string cmd = environment + "'" + SVT_ANALYZE_EXE + "' " + args + " >'" + out +
                             "' 2>'" + err + "'";
     const int raw = std::system(cmd.c_str());
     ProgramRun r;
@@ -104,6 +105,28 @@ TEST(LiveAnalyzePulse, SineSourceIsTunedAsA4AndTheServerDyingEndsTheRun) {
     std::stringstream err;
     err << std::ifstream(server.PathFor("err2")).rdbuf();
     EXPECT_NE(err.str().find("Error in sound input process"), std::string::npos) << err.str();
+}
+
+// No server, or one that is stopped and never answers: the listing says that
+// no capture device was found, with status 2, and does not wait long.
+TEST(LiveAnalyzePulse, ListingDevicesWithoutAnAnsweringServerFailsSoon) {
+    if (!svt::test::PulseServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed; skipped";
+    svt::test::PulseServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start({"module-null-sink sink_name=spk"}, &error)) << error;
+    server.Freeze();
+    for (const std::string prefix :
+         {"PULSE_SERVER=unix:" + server.PathFor("no-such-socket") + " ", std::string()}) {
+        SCOPED_TRACE(prefix.empty() ? "stopped server" : "no server");
+        const auto started = std::chrono::steady_clock::now();
+        // Exec runs the command line through the shell, so the prefix sets
+        // the environment of this one run.
+        const ProgramRun list = Exec(server, "--list-devices", prefix);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+        EXPECT_EQ(list.status, 2);
+        EXPECT_NE(list.err.find("no capture device was found"), std::string::npos) << list.err;
+        EXPECT_EQ(list.out, "");
+    }
 }
 
 }  // namespace
