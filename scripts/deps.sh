@@ -13,7 +13,7 @@ PACKAGES=(
   libfftw3-dev libsndfile1-dev libsamplerate0-dev
   # capture, mixer, reference tone
   librtaudio-dev libasound2-dev libasound2-plugins libfluidsynth-dev timgm6mb-soundfont
-  pulseaudio pulseaudio-utils
+  libpulse-dev pulseaudio pulseaudio-utils
   # Qt, skin fonts, screenshots
   qt6-base-dev qt6-base-dev-tools
   fonts-dejavu-core fonts-nanum fonts-vlgothic

@@ -129,4 +129,45 @@ TEST(LiveAnalyzePulse, ListingDevicesWithoutAnAnsweringServerFailsSoon) {
     }
 }
 
+// The capture source removed under a run: the server moves the stream to the
+// null sink's monitor, and the run ends with the capture error instead of
+// reading the monitor's silence for ever.
+TEST(LiveAnalyzePulse, RemovedSourceEndsTheRunInsteadOfReadingAMonitor) {
+    if (!svt::test::PulseServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed; skipped";
+    svt::test::PulseServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start({"module-null-sink sink_name=spk",
+                              "module-sine-source source_name=sine rate=44100 frequency=440"},
+                             &error))
+        << error;
+    const std::string cmd = std::string("'") + SVT_ANALYZE_EXE + "' --live >'" +
+                            server.PathFor("out") + "' 2>'" + server.PathFor("err") + "'";
+    const char* argv[] = {"sh", "-c", cmd.c_str(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawnp(&pid, "sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    const auto started = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
+        std::ifstream out(server.PathFor("out"));
+        std::string text((std::istreambuf_iterator<char>(out)), {});
+        if (std::count(text.begin(), text.end(), '\n') > 3) break;  // blocks are flowing
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(std::system("pactl unload-module module-sine-source"), 0);
+    int status = -1;
+    const auto removed = std::chrono::steady_clock::now();
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() - removed > std::chrono::seconds(15)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            FAIL() << "svtuner-analyze went on reading after its source was removed";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::stringstream err;
+    err << std::ifstream(server.PathFor("err")).rdbuf();
+    EXPECT_NE(err.str().find("Error in sound input process"), std::string::npos) << err.str();
+}
+
 }  // namespace
