@@ -35,7 +35,8 @@ void OnSourceOutput(pa_context* context, const pa_source_output_info* info, int 
     const char* pid = pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_PROCESS_ID);
     const char* name = pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_NAME);
     if (!pid || !name || state->processId != pid || state->clientName != name) return;
-    if (pa_operation* op = pa_context_get_source_info_by_index(context, info->source, OnSource, user))
+    if (pa_operation* op =
+            pa_context_get_source_info_by_index(context, info->source, OnSource, user))
         pa_operation_unref(op);
 }
 
@@ -55,8 +56,8 @@ void OnEvent(pa_context* context, pa_subscription_event_type_t type, uint32_t, v
 void OnContextState(pa_context* context, void* user) {
     if (pa_context_get_state(context) != PA_CONTEXT_READY) return;
     pa_context_set_subscribe_callback(context, OnEvent, user);
-    if (pa_operation* op = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT,
-                                                nullptr, nullptr))
+    if (pa_operation* op =
+            pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT, nullptr, nullptr))
         pa_operation_unref(op);
     CheckStreams(context, static_cast<State*>(user));  // a move before the watch began
 }

@@ -13,7 +13,7 @@
 namespace svt {
 
 class PulseMoveWatch {
-public:
+  public:
     // `onMoved` is called once, on the watch's thread, when a capture stream
     // of this process whose client is named `clientName` is found on a
     // monitor source. It must not destroy the watch. None when no
@@ -26,7 +26,7 @@ public:
 
     struct State;
 
-private:
+  private:
     explicit PulseMoveWatch(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };

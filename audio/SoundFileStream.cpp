@@ -16,7 +16,9 @@ constexpr size_t kChunkSamples = 1 << 16;
 // Converted samples held at a time; the converter takes as much input as fits.
 constexpr size_t kConvertedSamples = 8192;
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
+}
 
 }  // namespace
 
@@ -28,7 +30,9 @@ std::unique_ptr<SoundFileStream> SoundFileStream::Open(const std::string& path,
     return stream;
 }
 
-SoundFileStream::~SoundFileStream() { Close(); }
+SoundFileStream::~SoundFileStream() {
+    Close();
+}
 
 void SoundFileStream::Close() {
     if (resampler_) src_delete(resampler_);
@@ -59,8 +63,8 @@ bool SoundFileStream::OpenFile(std::string* error) {
     rate_ = info.samplerate;
     // libsndfile gives the largest count when the header does not know the
     // length; an MPEG stream's count may be an estimate.
-    const bool exact = info.frames != SF_COUNT_MAX &&
-                       (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG;
+    const bool exact =
+        info.frames != SF_COUNT_MAX && (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG;
     frames_ = exact ? info.frames : -1;
     chunkFrames_ = std::max<size_t>(1, kChunkSamples / static_cast<size_t>(channels_));
     interleaved_.resize(chunkFrames_ * static_cast<size_t>(channels_));

@@ -19,7 +19,7 @@ struct SRC_STATE_tag;
 namespace svt {
 
 class SoundFileStream {
-public:
+  public:
     // The sample rates the converter can take to 44100 Hz (a ratio of at
     // most 256 either way).
     static constexpr int kLowestRate = 173;
@@ -52,7 +52,7 @@ public:
     int SourceRate() const { return rate_; }
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     SoundFileStream() = default;
     bool OpenFile(std::string* error);
     void Close();

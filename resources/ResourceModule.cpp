@@ -1,5 +1,9 @@
 #include "resources/ResourceModule.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,11 +12,6 @@
 #include <QPixmap>
 #include <QResource>
 #include <QtGlobal>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "resources/RccCheck.h"
@@ -53,8 +52,10 @@ ModuleRead ReadModuleFile(const QString& path, QByteArray* data) {
         } else {
             // One byte more than the limit tells a file that grew meanwhile.
             *data = file.read(kMaxModuleBytes + 1);
-            if (data->size() > kMaxModuleBytes) result = ModuleRead::TooLarge;
-            else if (file.error() != QFileDevice::NoError) result = ModuleRead::Unreadable;
+            if (data->size() > kMaxModuleBytes)
+                result = ModuleRead::TooLarge;
+            else if (file.error() != QFileDevice::NoError)
+                result = ModuleRead::Unreadable;
         }
     }
     ::close(fd);

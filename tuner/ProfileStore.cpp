@@ -221,11 +221,12 @@ bool ProfileStore::Save() {
     // a running save's temporary file.
     FolderLock lock(folder);
     if (!lock.Lock(kLockWaitMs)) {
-        Report(QStringLiteral("Cannot save the settings to \"%1\": %2")
-                   .arg(path_, errno == EWOULDBLOCK
-                                   ? QStringLiteral("another program keeps saving it.")
-                                   : QStringLiteral("the folder cannot be locked (%1).")
-                                         .arg(ErrnoText())));
+        Report(
+            QStringLiteral("Cannot save the settings to \"%1\": %2")
+                .arg(path_,
+                     errno == EWOULDBLOCK
+                         ? QStringLiteral("another program keeps saving it.")
+                         : QStringLiteral("the folder cannot be locked (%1).").arg(ErrnoText())));
         return false;
     }
     // The new file is written beside the old one so that the rename below
@@ -279,11 +280,13 @@ bool ProfileStore::KeepOriginal(const QString& file) {
                              RENAME_NOREPLACE) == 0;
             if (!ok && errno == EINVAL) {  // a file system without the no-replace flag
                 errno = EEXIST;
-                ok = !QFileInfo::exists(kept) && ::rename(from.constData(), keptName.constData()) == 0;
+                ok = !QFileInfo::exists(kept) &&
+                     ::rename(from.constData(), keptName.constData()) == 0;
             }
             if (!ok && errno == ENOENT) return true;  // gone meanwhile: nothing to keep
         } else {
-            const int fd = ::open(keptName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            const int fd =
+                ::open(keptName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd >= 0) {
                 ok = ::write(fd, original_.constData(), original_.size()) == original_.size() &&
                      ::fsync(fd) == 0;

@@ -19,12 +19,12 @@
 // Used on the UI thread only.
 #pragma once
 
-#include "tuner/IniDocument.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+
+#include "tuner/IniDocument.h"
 
 namespace svt {
 

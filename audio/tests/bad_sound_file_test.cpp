@@ -2,14 +2,14 @@
 // a file and as the live input loops one: a file read whole gives all of its
 // signal, any other gives a message naming it, never a short read taken for
 // the end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
 #include "audio/FileToneBackend.h"
 #include "audio/SoundFileStream.h"
 #include "audio/tests/support/BadSoundFiles.h"
 #include "audio/tests/support/PitchMeasure.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace svt {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class BadSoundFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char name[] = "/tmp/svt-badfile-XXXXXX";
         dir_ = mkdtemp(name);

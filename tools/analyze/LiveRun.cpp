@@ -148,7 +148,7 @@ int ListCaptureDevices(const AnalyzeOptions& options, std::ostream& out, std::os
     struct Listing {
         std::mutex mutex;
         std::condition_variable done;
-        bool finished = false;  // guarded by mutex
+        bool finished = false;                   // guarded by mutex
         std::vector<CaptureDeviceInfo> devices;  // guarded by mutex
     };
     auto listing = std::make_shared<Listing>();

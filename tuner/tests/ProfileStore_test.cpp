@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QLockFile>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <thread>

@@ -2,8 +2,6 @@
 // crashes, leaks and undefined behaviour it checks that a file read to its
 // end without an error gave the length its header promised, and that a
 // rewind reads the same again.
-#include "audio/SoundFileStream.h"
-
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -12,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "audio/SoundFileStream.h"
 
 namespace {
 

@@ -53,7 +53,8 @@ Bytes WithWavRate(Bytes wav, uint32_t rate) {
 }
 
 void Save(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace
@@ -78,7 +79,8 @@ std::vector<BadSoundFile> WriteBadSoundFiles(const std::string& dir) {
     std::vector<BadSoundFile> files;
     int n = 0;
     for (auto& [file, bytes] : cases) {
-        file.path = dir + "/case" + std::to_string(n++) + (file.name.starts_with("rate") ? ".wav" : ".flac");
+        file.path = dir + "/case" + std::to_string(n++) +
+                    (file.name.starts_with("rate") ? ".wav" : ".flac");
         Save(file.path, bytes);
         files.push_back(file);
     }

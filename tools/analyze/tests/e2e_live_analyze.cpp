@@ -30,10 +30,10 @@ struct ProgramRun {
 };
 
 ProgramRun Exec(const svt::test::PulseServer& server, const std::string& args,
-               const std::string& environment = {}) {
+                const std::string& environment = {}) {
     const std::string out = server.PathFor("stdout"), err = server.PathFor("stderr");
-    const std::string cmd = environment + "'" + SVT_ANALYZE_EXE + "' " + args + " >'" + out +
-                            "' 2>'" + err + "'";
+    const std::string cmd =
+        environment + "'" + SVT_ANALYZE_EXE + "' " + args + " >'" + out + "' 2>'" + err + "'";
     const int raw = std::system(cmd.c_str());
     ProgramRun r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -110,12 +110,13 @@ TEST(LiveAnalyzePulse, SineSourceIsTunedAsA4AndTheServerDyingEndsTheRun) {
 // No server, or one that is stopped and never answers: the listing says that
 // no capture device was found, with status 2, and does not wait long.
 TEST(LiveAnalyzePulse, ListingDevicesWithoutAnAnsweringServerFailsSoon) {
-    if (!svt::test::PulseServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed; skipped";
+    if (!svt::test::PulseServer::Installed())
+        GTEST_SKIP() << "pulseaudio is not installed; skipped";
     svt::test::PulseServer server;
     std::string error;
     ASSERT_TRUE(server.Start({"module-null-sink sink_name=spk"}, &error)) << error;
     server.Freeze();
-    for (const std::string prefix :
+    for (const std::string& prefix :
          {"PULSE_SERVER=unix:" + server.PathFor("no-such-socket") + " ", std::string()}) {
         SCOPED_TRACE(prefix.empty() ? "stopped server" : "no server");
         const auto started = std::chrono::steady_clock::now();
@@ -133,7 +134,8 @@ TEST(LiveAnalyzePulse, ListingDevicesWithoutAnAnsweringServerFailsSoon) {
 // null sink's monitor, and the run ends with the capture error instead of
 // reading the monitor's silence for ever.
 TEST(LiveAnalyzePulse, RemovedSourceEndsTheRunInsteadOfReadingAMonitor) {
-    if (!svt::test::PulseServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed; skipped";
+    if (!svt::test::PulseServer::Installed())
+        GTEST_SKIP() << "pulseaudio is not installed; skipped";
     svt::test::PulseServer server;
     std::string error;
     ASSERT_TRUE(server.Start({"module-null-sink sink_name=spk",

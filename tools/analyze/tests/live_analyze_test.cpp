@@ -1,8 +1,6 @@
 // Runs the built svtuner-analyze --live on inputs that need no sound card (a
 // tone, a sound file played in real time) and on bad inputs: exit status 2,
 // the message on stderr.
-#include "audio/tests/support/BadSoundFiles.h"
-
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sys/wait.h>
@@ -16,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "audio/tests/support/BadSoundFiles.h"
 
 namespace {
 

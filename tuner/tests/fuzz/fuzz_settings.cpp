@@ -1,10 +1,10 @@
 // libFuzzer target: any bytes as a settings file. The text written back must
 // read again without damage, keep every value that was read, and carry a
 // value that was set.
-#include "tuner/IniDocument.h"
-
 #include <cstdint>
 #include <cstdlib>
+
+#include "tuner/IniDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
