@@ -45,6 +45,58 @@ ProgramRun Exec(const svt::test::PulseServer& server, const std::string& args,
     return r;
 }
 
+// An endless live run in the background, its output in the server's folder.
+class BackgroundRun {
+  public:
+    explicit BackgroundRun(const svt::test::PulseServer& server, const std::string& name)
+        : out_(server.PathFor(name + ".out")), err_(server.PathFor(name + ".err")) {
+        const std::string cmd =
+            std::string("'") + SVT_ANALYZE_EXE + "' --live >'" + out_ + "' 2>'" + err_ + "'";
+        const char* argv[] = {"sh", "-c", cmd.c_str(), nullptr};
+        if (posix_spawnp(&pid_, "sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            pid_ = -1;
+    }
+
+    bool Started() const { return pid_ > 0; }
+
+    // Waits (up to 20 s) until blocks are flowing.
+    void WaitForBlocks() const {
+        const auto started = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
+            std::ifstream out(out_);
+            std::string text((std::istreambuf_iterator<char>(out)), {});
+            if (std::count(text.begin(), text.end(), '\n') > 3) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    // The run's exit status once it ended, or -1 when it was still running
+    // after `limit` (it is killed then).
+    int WaitForExit(std::chrono::seconds limit) {
+        int status = -1;
+        const auto since = std::chrono::steady_clock::now();
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() - since > limit) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string Errors() const {
+        std::stringstream err;
+        err << std::ifstream(err_).rdbuf();
+        return err.str();
+    }
+
+  private:
+    std::string out_, err_;
+    pid_t pid_ = -1;
+};
+
 TEST(LiveAnalyzePulse, SineSourceIsTunedAsA4AndTheServerDyingEndsTheRun) {
     if (!svt::test::PulseServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed; skipped";
     svt::test::PulseServer server;
@@ -77,34 +129,13 @@ TEST(LiveAnalyzePulse, SineSourceIsTunedAsA4AndTheServerDyingEndsTheRun) {
     EXPECT_GE(a4, 38) << live.out;
 
     // A run without a block limit ends when the server dies under it.
-    const std::string cmd = std::string("'") + SVT_ANALYZE_EXE + "' --live >'" +
-                            server.PathFor("out2") + "' 2>'" + server.PathFor("err2") + "'";
-    const char* argv[] = {"sh", "-c", cmd.c_str(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawnp(&pid, "sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-    const auto started = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
-        std::ifstream out(server.PathFor("out2"));
-        std::string text((std::istreambuf_iterator<char>(out)), {});
-        if (std::count(text.begin(), text.end(), '\n') > 3) break;  // blocks are flowing
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    BackgroundRun run(server, "endless");
+    ASSERT_TRUE(run.Started());
+    run.WaitForBlocks();
     server.Kill();
-    int status = -1;
-    const auto killed = std::chrono::steady_clock::now();
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() - killed > std::chrono::seconds(30)) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            FAIL() << "svtuner-analyze did not end after the server died";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    std::stringstream err;
-    err << std::ifstream(server.PathFor("err2")).rdbuf();
-    EXPECT_NE(err.str().find("Error in sound input process"), std::string::npos) << err.str();
+    EXPECT_EQ(run.WaitForExit(std::chrono::seconds(30)), 2) << "it should end, with status 2";
+    EXPECT_NE(run.Errors().find("Error in sound input process"), std::string::npos)
+        << run.Errors();
 }
 
 // No server, or one that is stopped and never answers: the listing says that
@@ -142,34 +173,14 @@ TEST(LiveAnalyzePulse, RemovedSourceEndsTheRunInsteadOfReadingAMonitor) {
                               "module-sine-source source_name=sine rate=44100 frequency=440"},
                              &error))
         << error;
-    const std::string cmd = std::string("'") + SVT_ANALYZE_EXE + "' --live >'" +
-                            server.PathFor("out") + "' 2>'" + server.PathFor("err") + "'";
-    const char* argv[] = {"sh", "-c", cmd.c_str(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawnp(&pid, "sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-    const auto started = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
-        std::ifstream out(server.PathFor("out"));
-        std::string text((std::istreambuf_iterator<char>(out)), {});
-        if (std::count(text.begin(), text.end(), '\n') > 3) break;  // blocks are flowing
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    BackgroundRun run(server, "moved");
+    ASSERT_TRUE(run.Started());
+    run.WaitForBlocks();
     ASSERT_EQ(std::system("pactl unload-module module-sine-source"), 0);
-    int status = -1;
-    const auto removed = std::chrono::steady_clock::now();
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() - removed > std::chrono::seconds(15)) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            FAIL() << "svtuner-analyze went on reading after its source was removed";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    std::stringstream err;
-    err << std::ifstream(server.PathFor("err")).rdbuf();
-    EXPECT_NE(err.str().find("Error in sound input process"), std::string::npos) << err.str();
+    EXPECT_EQ(run.WaitForExit(std::chrono::seconds(15)), 2)
+        << "it should end, with status 2, not go on reading the monitor";
+    EXPECT_NE(run.Errors().find("Error in sound input process"), std::string::npos)
+        << run.Errors();
 }
 
 }  // namespace
