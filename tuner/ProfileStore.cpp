@@ -150,7 +150,7 @@ void ProfileStore::Load() {
 // a leftover. Earlier versions locked the file with a lock file of its own;
 // one whose owner has gone is removed too.
 void ProfileStore::RemoveStaleFiles() const {
-    const QFileInfo info(path_);
+    const QFileInfo info(TargetPath());
     if (!info.absoluteDir().exists()) return;
     const QString legacyLock = info.absoluteFilePath() + QStringLiteral(".lock");
     if (QFileInfo::exists(legacyLock)) {
@@ -200,12 +200,16 @@ bool ProfileStore::EndUpdate() {
     return Save();
 }
 
+// A settings file that is a symbolic link stays one: the file it points to is
+// the one replaced, in its own folder.
+QString ProfileStore::TargetPath() const {
+    if (const QFileInfo link(path_); link.isSymLink()) return link.symLinkTarget();
+    return path_;
+}
+
 bool ProfileStore::Save() {
     dirty_ = false;
-    // A settings file that is a symbolic link stays one: the file it points
-    // to is the one replaced.
-    QString target = path_;
-    if (const QFileInfo link(path_); link.isSymLink()) target = link.symLinkTarget();
+    const QString target = TargetPath();
     if (originalState_ == Original::NotAFile) {
         Report(QStringLiteral("Cannot save the settings: \"%1\" is not a file.").arg(path_));
         return false;

@@ -65,6 +65,7 @@ class ProfileStore {
 
     void Load();
     void RemoveStaleFiles() const;
+    QString TargetPath() const;
     bool Save();
     bool KeepOriginal(const QString& file);
     void Report(const QString& message) const;
