@@ -238,10 +238,11 @@ TEST_F(ProfileStoreTest, KilledDuringSavesLeavesACompleteFile) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
 
         const ProfileStore store(Path());
-        // The next store clears what the killed save left behind.
-        EXPECT_EQ(QDir(dir.path() + "/Sonvale").entryList(QDir::Files | QDir::Hidden),
-                  QStringList{"Sonvale Tuner 2.2.ini"})
-            << "round " << round;
+        // The next store clears what the killed save left behind (a slow
+        // first round may be killed before the file was ever written).
+        QStringList left = QDir(dir.path() + "/Sonvale").entryList(QDir::Files | QDir::Hidden);
+        left.removeAll("Sonvale Tuner 2.2.ini");
+        EXPECT_EQ(left, QStringList()) << "round " << round;
         ASSERT_FALSE(store.LoadFailed()) << "round " << round;
         const int32_t generation = store.GetProfileInt("Settings", "K0", -1);
         for (int k = 1; k < kKeys; ++k)
