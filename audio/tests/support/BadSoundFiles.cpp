@@ -62,6 +62,8 @@ void Save(const std::string& path, const Bytes& bytes) {
 std::vector<BadSoundFile> WriteBadSoundFiles(const std::string& dir) {
     const Bytes flac = Encode(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100);
     const Bytes wav = Encode(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100);
+    Bytes ogg = Encode(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100);
+    for (size_t i = ogg.size() / 2; i < ogg.size() / 2 + 300; ++i) ogg[i] ^= 0x5a;
     Bytes corrupted = flac;
     for (size_t i = corrupted.size() / 3; i < corrupted.size() / 3 + 2000; ++i)
         corrupted[i] = static_cast<char>(i * 7919 >> 3);
@@ -71,6 +73,7 @@ std::vector<BadSoundFile> WriteBadSoundFiles(const std::string& dir) {
         {{"huge claimed length", "", false}, WithFlacTotal(flac, 2'000'000'000)},
         {{"corrupted frames", "", false}, corrupted},
         {{"truncated", "", false}, Bytes(flac.begin(), flac.begin() + 4000)},
+        {{"mutated Ogg Vorbis", "", false}, ogg},
         {{"cut at two thirds", "", false}, Bytes(flac.begin(), flac.begin() + flac.size() * 2 / 3)},
         {{"rate 1 Hz", "", false}, WithWavRate(wav, 1)},
         {{"rate 172 Hz", "", false}, WithWavRate(wav, 172)},
@@ -80,7 +83,9 @@ std::vector<BadSoundFile> WriteBadSoundFiles(const std::string& dir) {
     int n = 0;
     for (auto& [file, bytes] : cases) {
         file.path = dir + "/case" + std::to_string(n++) +
-                    (file.name.starts_with("rate") ? ".wav" : ".flac");
+                    (file.name.starts_with("rate")      ? ".wav"
+                     : file.name.starts_with("mutated") ? ".ogg"
+                                                        : ".flac");
         Save(file.path, bytes);
         files.push_back(file);
     }

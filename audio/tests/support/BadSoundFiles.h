@@ -1,8 +1,8 @@
 // Damaged and odd sound files, made from a clean FLAC or WAV by patching the
 // bytes a real fault would change: a header that does not know the length
 // (as written through a pipe), a header claiming far more frames than the
-// file holds, frames overwritten with noise, a file cut short, and sample
-// rates the converter cannot take.
+// file holds, frames overwritten with noise, a file cut short, an Ogg Vorbis
+// stream with mangled pages, and sample rates the converter cannot take.
 #pragma once
 
 #include <string>
