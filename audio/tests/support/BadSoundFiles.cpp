@@ -17,9 +17,10 @@ using Bytes = std::vector<char>;
 
 constexpr int kFrames = 2 * 44100;
 
-Bytes Encode(int format, int rate) {
-    const std::string tmp = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                            "/svt-clean-" + std::to_string(format) + ".tmp";
+// Encodes the clean signal through a file in `dir` (tests run in parallel:
+// each has a folder of its own).
+Bytes Encode(const std::string& dir, int format, int rate) {
+    const std::string tmp = dir + "/clean-" + std::to_string(format) + ".tmp";
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = 1;
@@ -60,9 +61,9 @@ void Save(const std::string& path, const Bytes& bytes) {
 }  // namespace
 
 std::vector<BadSoundFile> WriteBadSoundFiles(const std::string& dir) {
-    const Bytes flac = Encode(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100);
-    const Bytes wav = Encode(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100);
-    Bytes ogg = Encode(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100);
+    const Bytes flac = Encode(dir, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100);
+    const Bytes wav = Encode(dir, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100);
+    Bytes ogg = Encode(dir, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100);
     for (size_t i = ogg.size() / 2; i < ogg.size() / 2 + 300; ++i) ogg[i] ^= 0x5a;
     Bytes corrupted = flac;
     for (size_t i = corrupted.size() / 3; i < corrupted.size() / 3 + 2000; ++i)
