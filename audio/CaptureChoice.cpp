@@ -2,7 +2,7 @@
 
 #include "audio/BackendCaptureEngine.h"
 #include "audio/FileToneBackend.h"
-#include "audio/SoundFileReader.h"
+#include "audio/SoundFileStream.h"
 
 #include <charconv>
 #include <cmath>
@@ -80,11 +80,12 @@ std::shared_ptr<CaptureBackend> MakeCaptureBackend(const CaptureChoice& choice,
             return std::make_shared<FileToneBackend>(std::move(source));
         }
         case CaptureChoice::Kind::File: {
-            auto samples = std::make_shared<std::vector<int16_t>>();
-            if (!ReadSoundFile(choice.file, samples.get(), error)) return nullptr;
+            // Opened here to refuse an unreadable file at once; each capture
+            // buffer reads the file again through a stream of its own.
+            if (!SoundFileStream::Open(choice.file, error)) return nullptr;
             SignalSource source;
             source.id = choice.file;
-            source.samples = std::move(samples);
+            source.file = choice.file;
             return std::make_shared<FileToneBackend>(std::move(source));
         }
         case CaptureChoice::Kind::Device:

@@ -31,8 +31,8 @@ bool ParseCaptureInput(std::string_view text, CaptureChoice* choice, std::string
 // Applies SVT_AUDIO_INPUT and SVT_AUDIO_API, when set, to `choice`.
 bool ApplyCaptureEnvironment(CaptureChoice* choice, std::string* error);
 
-// The backend for `choice`; a sound file is read and converted here, once.
-// None, with a message, when the file cannot be read.
+// The backend for `choice`. None, with a message, when a sound file cannot
+// be opened or has a sample rate that cannot be converted.
 std::shared_ptr<CaptureBackend> MakeCaptureBackend(const CaptureChoice& choice,
                                                    std::string* error);
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <numbers>
 #include <thread>
@@ -17,10 +18,12 @@ constexpr double kRate = 44100.0;
 constexpr double kToneAmplitude = 16384.0;  // half of full scale
 constexpr auto kTick = std::chrono::milliseconds(5);
 
-// The looping buffer with the thread that fills it at 44100 samples a second.
+// The looping buffer with the thread that fills it at 44100 samples a second
+// from a tone or from a file (then `file` is set).
 class PacedBuffer final : public LoopBuffer {
 public:
-    PacedBuffer(const SignalSource& source, uint32_t bytes) : LoopBuffer(bytes), source_(source) {}
+    PacedBuffer(double toneHz, std::unique_ptr<LoopedFile> file, uint32_t bytes)
+        : LoopBuffer(bytes), toneHz_(toneHz), file_(std::move(file)) {}
 
     ~PacedBuffer() override {
         {
@@ -33,16 +36,18 @@ public:
 
     // Owner's thread; starting a running buffer changes nothing.
     int32_t Start() override {
+        if (Failed()) return kBackendFailure;
         if (thread_.joinable()) return 0;
         thread_ = std::thread(&PacedBuffer::Run, this);
         return 0;
     }
 
 private:
+    // Pacing thread.
     void Run() {
         const auto begin = std::chrono::steady_clock::now();
         uint64_t produced = 0;
-        double position = 0.0;
+        double phase = 0.0;
         std::vector<int16_t> chunk;
         std::unique_lock lock(mutex_);
         while (!wake_.wait_for(lock, kTick, [this] { return quit_; })) {
@@ -53,15 +58,23 @@ private:
             // After a long stall only the newest buffer's worth matters.
             const uint64_t count = std::min<uint64_t>(due - produced, 1 << 16);
             chunk.resize(count);
-            RenderSignal(source_, &position, chunk.data(), static_cast<uint32_t>(count));
             lock.unlock();
+            std::string error;
+            if (file_ && !file_->Render(chunk.data(), static_cast<uint32_t>(count), &error)) {
+                // The capture error that follows carries no text; this line names the file.
+                std::fprintf(stderr, "%s\n", error.c_str());
+                Fail();
+                return;
+            }
+            if (!file_) RenderTone(toneHz_, &phase, chunk.data(), static_cast<uint32_t>(count));
             Write(chunk.data(), static_cast<uint32_t>(count));
             lock.lock();
             produced = due;
         }
     }
 
-    SignalSource source_;
+    const double toneHz_;
+    const std::unique_ptr<LoopedFile> file_;  // pacing thread only, once started
     std::mutex mutex_;
     std::condition_variable wake_;
     bool quit_ = false;
@@ -77,7 +90,17 @@ public:
         if (!IsEngineFormat(format) || bytes == 0 || bytes % format.blockAlign) {
             return kBackendFailure;
         }
-        *buffer = std::make_unique<PacedBuffer>(source_, bytes);
+        std::unique_ptr<LoopedFile> file;
+        if (source_.toneHz <= 0.0) {
+            std::string error;
+            auto stream = SoundFileStream::Open(source_.file, &error);
+            if (!stream) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return kBackendFailure;
+            }
+            file = std::make_unique<LoopedFile>(std::move(stream));
+        }
+        *buffer = std::make_unique<PacedBuffer>(source_.toneHz, std::move(file), bytes);
         return 0;
     }
 
@@ -87,30 +110,38 @@ private:
 
 }  // namespace
 
-void RenderSignal(const SignalSource& source, double* position, int16_t* out, uint32_t count) {
-    if (source.toneHz > 0.0) {
-        const double step = source.toneHz / kRate;
-        double phase = *position;
-        for (uint32_t i = 0; i < count; ++i) {
-            out[i] = static_cast<int16_t>(
-                std::lround(kToneAmplitude * std::sin(2.0 * std::numbers::pi * phase)));
-            phase += step;
-            phase -= std::floor(phase);
-        }
-        *position = phase;
-        return;
-    }
-    const std::vector<int16_t>* file = source.samples.get();
-    if (!file || file->empty()) {
-        std::fill(out, out + count, int16_t{0});
-        return;
-    }
-    auto index = static_cast<size_t>(*position) % file->size();
+void RenderTone(double toneHz, double* phase, int16_t* out, uint32_t count) {
+    const double step = toneHz / kRate;
+    double p = *phase;
     for (uint32_t i = 0; i < count; ++i) {
-        out[i] = (*file)[index];
-        if (++index == file->size()) index = 0;
+        out[i] = static_cast<int16_t>(std::lround(kToneAmplitude * std::sin(2.0 * std::numbers::pi * p)));
+        p += step;
+        p -= std::floor(p);
     }
-    *position = static_cast<double>(index);
+    *phase = p;
+}
+
+bool LoopedFile::Render(int16_t* out, uint32_t count, std::string* error) {
+    uint32_t filled = 0;
+    bool rewound = false;  // a pass that yields nothing after a rewind: nothing to loop
+    while (filled < count) {
+        const size_t got = stream_->Read(out + filled, count - filled);
+        filled += static_cast<uint32_t>(got);
+        if (got > 0) {
+            rewound = false;
+            continue;
+        }
+        if (!stream_->Failed() && rewound) {
+            *error = "'" + stream_->Path() + "' holds no samples";
+            return false;
+        }
+        if (stream_->Failed() || !stream_->Rewind()) {
+            *error = stream_->Error();
+            return false;
+        }
+        rewound = true;
+    }
+    return true;
 }
 
 FileToneBackend::FileToneBackend(SignalSource source) : source_(std::move(source)) {}

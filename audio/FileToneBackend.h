@@ -1,11 +1,12 @@
 // Capture input without a sound card: a generated sine tone or a sound file
-// (already converted to 44100 Hz mono and looped), written into the looping
-// buffer in real time by a pacing thread. For demos and machines without
-// audio hardware. It offers one device, whose identifier is the input text
-// ("tone:440" or the file's path).
+// (converted to 44100 Hz mono as it is read, and looped), written into the
+// looping buffer in real time by a pacing thread. For demos and machines
+// without audio hardware. It offers one device, whose identifier is the
+// input text ("tone:440" or the file's path).
 #pragma once
 
 #include "audio/CaptureBackend.h"
+#include "audio/SoundFileStream.h"
 
 #include <memory>
 #include <string>
@@ -15,8 +16,8 @@ namespace svt {
 
 struct SignalSource {
     std::string id;
-    double toneHz = 0.0;                                  // > 0: a sine tone
-    std::shared_ptr<const std::vector<int16_t>> samples;  // else: the file's samples
+    double toneHz = 0.0;  // > 0: a sine tone
+    std::string file;     // else: the sound file's path
 };
 
 class FileToneBackend final : public CaptureBackend {
@@ -30,8 +31,21 @@ private:
     SignalSource source_;
 };
 
-// Fills `out` with the next samples of `source`; `position` is the running
-// phase (tone: cycles in [0, 1); file: the next sample index). Pacing thread.
-void RenderSignal(const SignalSource& source, double* position, int16_t* out, uint32_t count);
+// Fills `out` with the next samples of a sine tone; `phase` is the running
+// phase in cycles, in [0, 1). Pacing thread.
+void RenderTone(double toneHz, double* phase, int16_t* out, uint32_t count);
+
+// A sound file played over and over. Pacing thread.
+class LoopedFile {
+public:
+    explicit LoopedFile(std::unique_ptr<SoundFileStream> stream) : stream_(std::move(stream)) {}
+    // Fills `out` with the next `count` samples, starting the file again at
+    // its end. False, with a message naming the file, once the file turns
+    // out damaged or holds no samples.
+    bool Render(int16_t* out, uint32_t count, std::string* error);
+
+private:
+    std::unique_ptr<SoundFileStream> stream_;
+};
 
 }  // namespace svt

@@ -1,6 +1,7 @@
 #include "audio/RtAudioBackend.h"
 
 #include "audio/LoopBuffer.h"
+#include "audio/PulseMoveWatch.h"
 
 #include <rtaudio/RtAudio.h>
 
@@ -86,13 +87,17 @@ struct StreamLink {
 // died can leave the library's read blocked for good).
 class RtAudioBuffer final : public LoopBuffer {
 public:
-    RtAudioBuffer(std::unique_ptr<RtAudio> audio, uint32_t bytes)
-        : LoopBuffer(bytes), audio_(std::move(audio)), link_(std::make_unique<StreamLink>()) {
+    RtAudioBuffer(AudioApi api, std::unique_ptr<RtAudio> audio, uint32_t bytes)
+        : LoopBuffer(bytes),
+          api_(api),
+          audio_(std::move(audio)),
+          link_(std::make_unique<StreamLink>()) {
         std::lock_guard lock(link_->mutex);
         link_->target = this;
     }
 
     ~RtAudioBuffer() override {
+        moveWatch_.reset();  // no Fail() from the watch's thread from here on
         {
             std::lock_guard lock(watchMutex_);
             quit_ = true;
@@ -126,7 +131,7 @@ public:
         input.nChannels = 1;
         unsigned frames = kCallbackFrames;
         RtAudio::StreamOptions options;
-        options.streamName = "svtuner";
+        options.streamName = kClientName;
         try {
             audio_->openStream(nullptr, &input, RTAUDIO_SINT16, 44100, &frames, &Callback,
                                link_.get(), &options, &ErrorCallback);
@@ -148,11 +153,17 @@ public:
         if (!audio_->isStreamRunning()) return kBackendFailure;
         started_ = true;
         if (!watchdog_.joinable()) watchdog_ = std::thread(&RtAudioBuffer::Watch, this);
+        // A PulseAudio stream whose source is removed is moved to another
+        // source, often an output's monitor: that is a lost device, not input.
+        if (api_ == AudioApi::Pulse && !moveWatch_)
+            moveWatch_ = PulseMoveWatch::Start(kClientName, [this] { Fail(); });
         return 0;
     }
 
 private:
     static constexpr unsigned kCallbackFrames = 512;
+    // The client name the stream carries on the sound server.
+    static constexpr const char* kClientName = "svtuner";
     // A running stream calls back every 12 ms, or at worst once per source
     // latency (some PulseAudio sources deliver in 2 s bursts); this long
     // without one means it is dead.
@@ -211,8 +222,10 @@ private:
         }
     }
 
+    const AudioApi api_;
     std::unique_ptr<RtAudio> audio_;
     std::unique_ptr<StreamLink> link_;
+    std::unique_ptr<PulseMoveWatch> moveWatch_;  // owner's thread
     bool started_ = false;  // owner's thread
     std::atomic<bool> stalled_{false};
     std::mutex watchMutex_;
@@ -240,7 +253,7 @@ public:
             if (d.info.id == id_) index = d.index;
         }
         if (!index) return kBackendFailure;
-        auto made = std::make_unique<RtAudioBuffer>(std::move(audio), bytes);
+        auto made = std::make_unique<RtAudioBuffer>(api_, std::move(audio), bytes);
         if (made->Open(*index) != 0) return kBackendFailure;
         *buffer = std::move(made);
         return 0;

@@ -24,3 +24,20 @@ function(svt_add_test)
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# svt_add_fuzz_target(NAME name SOURCES ... LIBS ...)
+# Builds one libFuzzer target (clang only, with AddressSanitizer and UBSan)
+# when SVT_BUILD_FUZZ is on; scripts/fuzz.sh runs each from its corpus.
+function(svt_add_fuzz_target)
+  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT SVT_BUILD_FUZZ)
+    return()
+  endif()
+  set(flags -fsanitize=fuzzer,address,undefined,float-cast-overflow
+            -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_compile_options(${F_NAME} PRIVATE ${flags})
+  target_link_options(${F_NAME} PRIVATE ${flags})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  set_property(GLOBAL APPEND PROPERTY SVT_FUZZ_TARGETS ${F_NAME})
+endfunction()

@@ -1,5 +1,9 @@
 #include "resources/ResourceModule.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,6 +12,7 @@
 #include <QPixmap>
 #include <QResource>
 #include <QtGlobal>
+#include <cerrno>
 
 #include "resources/RccCheck.h"
 #include "resources/ResourcePaths.h"
@@ -19,8 +24,43 @@ static void InitProgramModule() { Q_INIT_RESOURCE(svt_en); }
 namespace svt {
 namespace {
 
-// A language module file above this size is refused rather than read whole.
-constexpr qint64 kMaxModuleBytes = 256ll << 20;
+// A language module file above this size is refused rather than read whole
+// (the modules hold strings and a few small skin images).
+constexpr qint64 kMaxModuleBytes = 32ll << 20;
+
+enum class ModuleRead { Ok, Missing, NotAFile, TooLarge, Unreadable };
+
+// Reads a regular file whole into memory, so that a file changed or cut short
+// while in use cannot pull the data away under Qt's reader. A device, FIFO or
+// folder in its place is refused without blocking or reading from it.
+ModuleRead ReadModuleFile(const QString& path, QByteArray* data) {
+    if (path.isEmpty()) return ModuleRead::Missing;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ModuleRead::Missing : ModuleRead::Unreadable;
+    ModuleRead result = ModuleRead::Ok;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        result = ModuleRead::Unreadable;
+    } else if (!S_ISREG(st.st_mode)) {
+        result = ModuleRead::NotAFile;
+    } else if (st.st_size > kMaxModuleBytes) {
+        result = ModuleRead::TooLarge;
+    } else {
+        QFile file;
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            result = ModuleRead::Unreadable;
+        } else {
+            // One byte more than the limit tells a file that grew meanwhile.
+            *data = file.read(kMaxModuleBytes + 1);
+            if (data->size() > kMaxModuleBytes)
+                result = ModuleRead::TooLarge;
+            else if (file.error() != QFileDevice::NoError)
+                result = ModuleRead::Unreadable;
+        }
+    }
+    ::close(fd);
+    return result;
+}
 
 // Cursors and icons are stored as 24-bit images whose magenta (255, 0, 255)
 // pixels stand for transparency.
@@ -48,27 +88,26 @@ ResourceModule::ResourceModule() {
 }
 
 bool ResourceModule::LoadLanguageModule(const QString& rccPath) {
-    QFile file(rccPath);
-    if (rccPath.isEmpty() || !file.exists()) {
-        lastError_ = QStringLiteral("Language module not found: %1").arg(rccPath);
-        return false;
-    }
-    if (file.size() > kMaxModuleBytes) {
-        lastError_ = QStringLiteral("Language module is too large: %1").arg(rccPath);
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        lastError_ = QStringLiteral("Language module cannot be read: %1").arg(rccPath);
-        return false;
-    }
     Language language;
-    // Read into memory so that a file changed or cut short while in use
-    // cannot pull the data away under Qt's reader.
-    language.data = file.readAll();
+    switch (ReadModuleFile(rccPath, &language.data)) {
+        case ModuleRead::Ok:
+            break;
+        case ModuleRead::Missing:
+            lastError_ = QStringLiteral("Language module not found: %1").arg(rccPath);
+            return false;
+        case ModuleRead::NotAFile:
+            lastError_ = QStringLiteral("Language module is not a file: %1").arg(rccPath);
+            return false;
+        case ModuleRead::TooLarge:
+            lastError_ = QStringLiteral("Language module is too large: %1").arg(rccPath);
+            return false;
+        case ModuleRead::Unreadable:
+            lastError_ = QStringLiteral("Language module cannot be read: %1").arg(rccPath);
+            return false;
+    }
     QString fault;
-    if (language.data.size() != file.size() || !CheckRccData(language.data, &fault)) {
-        lastError_ = QStringLiteral("Language module is damaged: %1 (%2)")
-                         .arg(rccPath, fault.isEmpty() ? QStringLiteral("short read") : fault);
+    if (!CheckRccData(language.data, &fault)) {
+        lastError_ = QStringLiteral("Language module is damaged: %1 (%2)").arg(rccPath, fault);
         return false;
     }
     language.root = QStringLiteral("/svtlang%1").arg(++registrations_);

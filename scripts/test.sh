@@ -26,3 +26,9 @@ if [[ "${SVT_SKIP_SANITIZERS:-0}" != 1 ]]; then
   cmake --build --preset tsan -j"$JOBS" --target stress_tests
   ctest --preset tsan -j"$JOBS" "${RETRY[@]}" -L 'stress'
 fi
+
+# --- Fuzzing: the sound-file reader and the settings parser under libFuzzer,
+# a minute each from their corpora (scripts/fuzz.sh; clang from deps.sh). ---
+if [[ "${SVT_SKIP_FUZZ:-0}" != 1 ]]; then
+  SVT_JOBS="$JOBS" scripts/fuzz.sh "${SVT_FUZZ_SECONDS:-60}"
+fi

@@ -1,24 +1,92 @@
 #include "tuner/ProfileStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace svt {
 
 namespace {
 
-QString Key(const QString& section, const QString& name) {
-    return section + QLatin1Char('/') + name;
+// How long a save waits for another process's save to finish.
+constexpr int kLockWaitMs = 2000;
+
+// An advisory lock on the settings folder, held while saving. It needs no
+// file of its own, so a process killed while holding it leaves nothing
+// behind, and the system releases it with the process.
+class FolderLock {
+  public:
+    explicit FolderLock(const QString& folder)
+        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool TryLock() { return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
+    // Waits up to `ms` milliseconds for a save of another process to end.
+    bool Lock(int ms) {
+        for (int waited = 0;; waited += 10) {
+            if (TryLock()) return true;
+            if (fd_ < 0 || errno != EWOULDBLOCK || waited >= ms) return false;
+            ::usleep(10000);
+        }
+    }
+
+  private:
+    int fd_;
+};
+
+QString ErrnoText() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Reads a regular file of at most `limit` bytes without ever blocking (a FIFO
+// or device in its place is refused, not opened for reading).
+enum class ReadResult { Ok, Missing, NotAFile, Unreadable, TooLarge };
+ReadResult ReadRegularFile(const QString& path, qint64 limit, QByteArray* bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+    struct stat st {};
+    ReadResult result = ReadResult::Ok;
+    if (::fstat(fd, &st) != 0) {
+        result = ReadResult::Unreadable;
+    } else if (!S_ISREG(st.st_mode)) {
+        result = ReadResult::NotAFile;
+    } else if (st.st_size > limit) {
+        result = ReadResult::TooLarge;
+    } else {
+        bytes->clear();
+        char chunk[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                result = ReadResult::Unreadable;
+                break;
+            }
+            if (n == 0) break;
+            bytes->append(chunk, n);
+            if (bytes->size() > limit) {
+                result = ReadResult::TooLarge;  // it grew while being read
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return result;
 }
 
 // Flushes a file or folder to disk; failures only weaken durability, so they
@@ -31,34 +99,6 @@ void SyncToDisk(const QString& path) {
     }
 }
 
-bool ModificationTime(const QString& path, timespec* out) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
-    *out = st.st_mtim;
-    return true;
-}
-
-// QSettings keeps the files it has read in a process-wide cache and re-reads
-// one only when its size or millisecond modification time changed. A file that
-// replaces another of the same size within the same millisecond would be
-// taken for the old one, so the new file is moved one millisecond on.
-void AvoidSameModificationTime(const QString& newFile, const QString& oldFile) {
-    timespec oldTime{}, newTime{};
-    if (!ModificationTime(oldFile, &oldTime) || !ModificationTime(newFile, &newTime)) return;
-    if (oldTime.tv_sec != newTime.tv_sec || oldTime.tv_nsec / 1000000 != newTime.tv_nsec / 1000000)
-        return;
-    timespec times[2];
-    times[0].tv_nsec = UTIME_OMIT;
-    times[0].tv_sec = 0;
-    times[1] = newTime;
-    times[1].tv_nsec = (newTime.tv_nsec / 1000000 + 1) * 1000000;
-    if (times[1].tv_nsec >= 1000000000) {
-        times[1].tv_sec += 1;
-        times[1].tv_nsec -= 1000000000;
-    }
-    ::utimensat(AT_FDCWD, QFile::encodeName(newFile).constData(), times, 0);
-}
-
 }  // namespace
 
 QString ProfileStore::DefaultPath() {
@@ -68,60 +108,84 @@ QString ProfileStore::DefaultPath() {
 }
 
 ProfileStore::ProfileStore(const QString& path) : path_(path) {
+    RemoveStaleFiles();
     Load();
 }
 
 void ProfileStore::Load() {
-    const QFileInfo info(path_);
-    if (!info.exists()) return;
-    if (!info.isFile()) {
-        loadFailed_ = true;
-        Report(
-            QStringLiteral("The settings file \"%1\" is not a file; the default settings are used.")
-                .arg(path_));
-        return;
+    QByteArray bytes;
+    switch (ReadRegularFile(path_, kMaxFileBytes, &bytes)) {
+        case ReadResult::Missing:
+            return;
+        case ReadResult::NotAFile:
+            loadFailed_ = true;
+            originalState_ = Original::NotAFile;
+            Report(QStringLiteral(
+                       "The settings file \"%1\" is not a file; the default settings are used.")
+                       .arg(path_));
+            return;
+        case ReadResult::Unreadable:
+        case ReadResult::TooLarge:
+            loadFailed_ = true;
+            originalState_ = Original::Unreadable;
+            Report(QStringLiteral(
+                       "The settings file \"%1\" cannot be read; the default settings are used.")
+                       .arg(path_));
+            return;
+        case ReadResult::Ok:
+            break;
     }
-    QSettings settings(path_, QSettings::IniFormat);
-    for (const QString& key : settings.allKeys()) {
-        // A damaged file can yield entries without a name; they cannot be kept.
-        if (key.isEmpty() || key.startsWith(QLatin1Char('/')) || key.endsWith(QLatin1Char('/')))
-            continue;
-        values_.insert(key, settings.value(key));
-    }
-    if (settings.status() == QSettings::AccessError) {
+    if (document_.Parse(bytes) > 0) {
         loadFailed_ = true;
-        Report(QStringLiteral(
-                   "The settings file \"%1\" cannot be read; the default settings are used.")
+        originalState_ = Original::Damaged;
+        original_ = bytes;
+        Report(QStringLiteral("The settings file \"%1\" is damaged; the values that could not be "
+                              "read take their defaults.")
                    .arg(path_));
-    } else if (settings.status() == QSettings::FormatError) {
-        loadFailed_ = true;
-        Report(
-            QStringLiteral("The settings file \"%1\" is damaged; the values that could not be read "
-                           "take their defaults.")
-                .arg(path_));
+    }
+}
+
+// Removes the temporary files of saves that were killed midway. Saves hold
+// the folder's lock, so while this store holds it every temporary file is
+// a leftover. Earlier versions locked the file with a lock file of its own;
+// one whose owner has gone is removed too.
+void ProfileStore::RemoveStaleFiles() const {
+    const QFileInfo info(TargetPath());
+    if (!info.absoluteDir().exists()) return;
+    const QString legacyLock = info.absoluteFilePath() + QStringLiteral(".lock");
+    if (QFileInfo::exists(legacyLock)) {
+        QLockFile lock(legacyLock);
+        if (lock.tryLock(0)) lock.unlock();  // taking a stale lock removes it
+    }
+    FolderLock lock(info.absolutePath());
+    if (!lock.TryLock()) return;  // a save is running; its file is no leftover
+    const QString prefix = QStringLiteral(".") + info.fileName() + QStringLiteral(".");
+    const QFileInfoList temps = info.absoluteDir().entryInfoList(
+        {prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& temp : temps) {
+        if (!temp.isSymLink()) QFile::remove(temp.absoluteFilePath());
     }
 }
 
 int32_t ProfileStore::GetProfileInt(const QString& section, const QString& name,
                                     int32_t defaultValue) const {
-    const QString key = Key(section, name);
-    const auto it = values_.constFind(key);
-    if (it == values_.constEnd()) return defaultValue;
+    const std::optional<QByteArray> stored = document_.Value(section.toUtf8(), name.toUtf8());
+    if (!stored) return defaultValue;
     bool ok = false;
-    int32_t value = 0;
-    if (it->typeId() == QMetaType::QString) value = it->toString().trimmed().toInt(&ok, 10);
+    const int32_t value = stored->toInt(&ok, 10);
     if (ok) return value;
+    const QString key = section + QLatin1Char('/') + name;
     if (!reportedKeys_.contains(key)) {
         reportedKeys_.append(key);
         Report(QStringLiteral("The setting \"%1\" in section \"%2\" is not an integer (\"%3\"); "
                               "its default is used instead.")
-                   .arg(name, section, it->toStringList().join(QStringLiteral(", "))));
+                   .arg(name, section, QString::fromUtf8(*stored)));
     }
     return defaultValue;
 }
 
 bool ProfileStore::WriteProfileInt(const QString& section, const QString& name, int32_t value) {
-    values_.insert(Key(section, name), QString::number(value));
+    document_.SetValue(section.toUtf8(), name.toUtf8(), QByteArray::number(value));
     dirty_ = true;
     if (updateDepth_ > 0) return true;
     return Save();
@@ -136,17 +200,37 @@ bool ProfileStore::EndUpdate() {
     return Save();
 }
 
+// A settings file that is a symbolic link stays one: the file it points to is
+// the one replaced, in its own folder.
+QString ProfileStore::TargetPath() const {
+    if (const QFileInfo link(path_); link.isSymLink()) return link.symLinkTarget();
+    return path_;
+}
+
 bool ProfileStore::Save() {
     dirty_ = false;
-    // A settings file that is a symbolic link stays one: the file it points
-    // to is the one replaced.
-    QString target = path_;
-    if (const QFileInfo link(path_); link.isSymLink()) target = link.symLinkTarget();
+    const QString target = TargetPath();
+    if (originalState_ == Original::NotAFile) {
+        Report(QStringLiteral("Cannot save the settings: \"%1\" is not a file.").arg(path_));
+        return false;
+    }
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
     if (!QDir().mkpath(folder)) {
         Report(QStringLiteral("Cannot save the settings: the folder \"%1\" cannot be created.")
                    .arg(folder));
+        return false;
+    }
+    // One save at a time, so that a starting store can tell leftovers from
+    // a running save's temporary file.
+    FolderLock lock(folder);
+    if (!lock.Lock(kLockWaitMs)) {
+        Report(
+            QStringLiteral("Cannot save the settings to \"%1\": %2")
+                .arg(path_,
+                     errno == EWOULDBLOCK
+                         ? QStringLiteral("another program keeps saving it.")
+                         : QStringLiteral("the folder cannot be locked (%1).").arg(ErrnoText())));
         return false;
     }
     // The new file is written beside the old one so that the rename below
@@ -158,28 +242,23 @@ bool ProfileStore::Save() {
                    .arg(path_, temp.errorString()));
         return false;
     }
-    temp.close();
-    {
-        QSettings out(temp.fileName(), QSettings::IniFormat);
-        for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
-            out.setValue(it.key(), it.value());
-        out.sync();
-        if (out.status() != QSettings::NoError) {
-            Report(QStringLiteral("Cannot save the settings to \"%1\": writing \"%2\" failed.")
-                       .arg(path_, temp.fileName()));
-            return false;
-        }
+    const QByteArray text = document_.Text();
+    if (temp.write(text) != text.size() || !temp.flush()) {
+        Report(QStringLiteral("Cannot save the settings to \"%1\": writing \"%2\" failed.")
+                   .arg(path_, temp.fileName()));
+        return false;
     }
-    SyncToDisk(temp.fileName());
-    AvoidSameModificationTime(temp.fileName(), target);
-    if (loadFailed_ && !damagedKept_) {
-        KeepDamagedFile(target);
-        damagedKept_ = true;
+    ::fsync(temp.handle());
+    temp.close();
+    // A file that was not read in full is kept before anything replaces it.
+    if (originalState_ != Original::Fine && originalState_ != Original::Kept) {
+        if (!KeepOriginal(target)) return false;
+        originalState_ = Original::Kept;
+        original_.clear();
     }
     if (::rename(QFile::encodeName(temp.fileName()).constData(),
                  QFile::encodeName(target).constData()) != 0) {
-        Report(QStringLiteral("Cannot save the settings to \"%1\": %2")
-                   .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+        Report(QStringLiteral("Cannot save the settings to \"%1\": %2").arg(path_, ErrnoText()));
         return false;
     }
     temp.setAutoRemove(false);
@@ -187,26 +266,54 @@ bool ProfileStore::Save() {
     return true;
 }
 
-// Keeps a file that could not be read in full under a new name before the
-// first save replaces it, so that nothing the user had is lost. A hard link
-// needs no read access; a copy is the fallback.
-void ProfileStore::KeepDamagedFile(const QString& file) {
-    if (!QFileInfo(file).isFile()) return;
+// Keeps the file that could not be read in full under a new name beside it:
+// a damaged file is copied from the bytes read at load, an unreadable one is
+// renamed, which needs no read access. An existing file is never overwritten.
+// False, and no save, when neither works; that is reported once.
+bool ProfileStore::KeepOriginal(const QString& file) {
+    const bool unreadable = originalState_ == Original::Unreadable;
+    const QString suffix = unreadable ? QStringLiteral(".unreadable") : QStringLiteral(".damaged");
+    int lastErrno = EEXIST;
     for (int n = 0; n < 100; ++n) {
-        const QString kept =
-            file + QStringLiteral(".damaged") + (n == 0 ? QString() : QStringLiteral(".%1").arg(n));
-        if (QFileInfo::exists(kept)) continue;
-        const bool ok =
-            ::link(QFile::encodeName(file).constData(), QFile::encodeName(kept).constData()) == 0 ||
-            QFile::copy(file, kept);
-        if (ok) {
-            Report(QStringLiteral("The damaged settings file was kept as \"%1\".").arg(kept));
-            return;
+        const QString kept = file + suffix + (n == 0 ? QString() : QStringLiteral(".%1").arg(n));
+        const QByteArray keptName = QFile::encodeName(kept);
+        bool ok = false;
+        if (unreadable) {
+            const QByteArray from = QFile::encodeName(file);
+            ok = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, keptName.constData(),
+                             RENAME_NOREPLACE) == 0;
+            if (!ok && errno == EINVAL) {  // a file system without the no-replace flag
+                errno = EEXIST;
+                ok = !QFileInfo::exists(kept) &&
+                     ::rename(from.constData(), keptName.constData()) == 0;
+            }
+            if (!ok && errno == ENOENT) return true;  // gone meanwhile: nothing to keep
+        } else {
+            const int fd =
+                ::open(keptName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                ok = ::write(fd, original_.constData(), original_.size()) == original_.size() &&
+                     ::fsync(fd) == 0;
+                ::close(fd);
+                if (!ok) ::unlink(keptName.constData());
+            }
         }
-        break;
+        if (ok) {
+            Report(QStringLiteral("The settings file that could not be read was kept as \"%1\".")
+                       .arg(kept));
+            return true;
+        }
+        lastErrno = errno;
+        if (errno != EEXIST) break;
     }
-    Report(QStringLiteral("The damaged settings file \"%1\" could not be kept; it is replaced.")
-               .arg(file));
+    if (!keepFailedReported_) {
+        keepFailedReported_ = true;
+        errno = lastErrno;
+        Report(QStringLiteral("The settings are not saved: the settings file \"%1\" could not be "
+                              "read and cannot be kept aside (%2), so it is left as it is.")
+                   .arg(file, ErrnoText()));
+    }
+    return false;
 }
 
 void ProfileStore::Report(const QString& message) const {

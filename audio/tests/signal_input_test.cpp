@@ -4,7 +4,7 @@
 #include "audio/CaptureChoice.h"
 #include "audio/FileToneBackend.h"
 #include "audio/LoopBuffer.h"
-#include "audio/SoundFileReader.h"
+#include "audio/SoundFileStream.h"
 #include "audio/AutoResetEvent.h"
 #include "audio/tests/support/PitchMeasure.h"
 #include "audio/tests/support/RecordingSink.h"
@@ -120,7 +120,17 @@ TEST(CaptureChoiceTest, DefaultFactoryUsesTheEnvironmentOnceForTheProcess) {
     EXPECT_FALSE(SelectCaptureInput(MakeCaptureBackend(other, &error)));
 }
 
-TEST(SoundFileReaderTest, ConvertsRateAndChannelsAndSilencesNaN) {
+// The whole file through the stream, as the analyzer reads it.
+bool ReadSoundFile(const std::string& path, std::vector<int16_t>* samples, std::string* error) {
+    auto stream = SoundFileStream::Open(path, error);
+    if (!stream) return false;
+    int16_t chunk[1000];
+    while (const size_t n = stream->Read(chunk, 1000)) samples->insert(samples->end(), chunk, chunk + n);
+    *error = stream->Error();
+    return !stream->Failed();
+}
+
+TEST(SoundFileStreamTest, ConvertsRateAndChannelsAndSilencesNaN) {
     TempDir dir;
     const std::string path = dir.File("stereo48k.wav");
     // One second of 1000 Hz at 48 kHz, the right channel inverted except for
@@ -146,7 +156,7 @@ TEST(SoundFileReaderTest, ConvertsRateAndChannelsAndSilencesNaN) {
     EXPECT_LT(worst, 200.0);
 }
 
-TEST(SoundFileReaderTest, UnreadableFilesGiveAMessageNamingThem) {
+TEST(SoundFileStreamTest, UnreadableFilesGiveAMessageNamingThem) {
     TempDir dir;
     const std::string garbage = dir.File("garbage.wav");
     FILE* f = fopen(garbage.c_str(), "wb");
@@ -167,22 +177,23 @@ TEST(SoundFileReaderTest, UnreadableFilesGiveAMessageNamingThem) {
 }
 
 TEST(SignalTest, ToneHasItsFrequencyAcrossChunksAndFilesLoop) {
-    SignalSource tone{"tone:82.41", 82.41, nullptr};
     std::vector<int16_t> out(44100 * 2);
-    double position = 0.0;
+    double phase = 0.0;
     // Rendered in odd-sized chunks: the phase must carry over.
     for (size_t at = 0; at < out.size(); at += 333) {
         const auto n = static_cast<uint32_t>(std::min<size_t>(333, out.size() - at));
-        RenderSignal(tone, &position, out.data() + at, n);
+        RenderTone(82.41, &phase, out.data() + at, n);
     }
     EXPECT_NEAR(test::MeasureFrequency(out), 82.41, 0.01);
 
-    auto file = std::make_shared<const std::vector<int16_t>>(std::vector<int16_t>{1, 2, 3});
-    SignalSource looped{"f.wav", 0.0, file};
+    TempDir dir;
+    const std::string path = dir.File("three.wav");
+    WriteFloatFile(path, 44100, 1, 3, [](int i, int) { return (i + 1) / 32768.0f; });
+    std::string error;
+    LoopedFile looped(SoundFileStream::Open(path, &error));
     std::vector<int16_t> got(7);
-    position = 0.0;
-    RenderSignal(looped, &position, got.data(), 4);
-    RenderSignal(looped, &position, got.data() + 4, 3);
+    ASSERT_TRUE(looped.Render(got.data(), 4, &error)) << error;
+    ASSERT_TRUE(looped.Render(got.data() + 4, 3, &error)) << error;
     EXPECT_EQ(got, (std::vector<int16_t>{1, 2, 3, 1, 2, 3, 1}));
 }
 

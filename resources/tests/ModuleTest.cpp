@@ -2,6 +2,7 @@
 // missing item or a bad module file gives.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QResource>
 
@@ -88,6 +89,10 @@ TEST_F(Module, BadModuleFilesAreRefusedAndChangeNothing) {
         {"header offsets outside", test::WriteTemp("offsets.rcc", badOffsets)},
         {"broken string table", test::TestModulePath("badjson.rcc")},
         {"no string table", test::TestModulePath("nostrings.rcc")},
+        // Never read: an endless device, a FIFO nobody writes to, a folder.
+        {"device", "/dev/zero"},
+        {"FIFO", test::MakeFifo("module.fifo")},
+        {"folder", QDir::tempPath()},
     };
     for (bool koreanFirst : {false, true}) {
         rm.UnloadLanguageModule();

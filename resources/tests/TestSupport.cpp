@@ -1,5 +1,7 @@
 #include "resources/tests/TestSupport.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -27,12 +29,24 @@ QByteArray ReadAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString WriteTemp(const QString& name, const QByteArray& bytes) {
+namespace {
+const QTemporaryDir& TempDir() {
     static QTemporaryDir dir;
-    const QString path = dir.path() + "/" + name;
+    return dir;
+}
+}  // namespace
+
+QString WriteTemp(const QString& name, const QByteArray& bytes) {
+    const QString path = TempDir().path() + "/" + name;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) return {};
     return path;
+}
+
+QString MakeFifo(const QString& name) {
+    const QString path = TempDir().path() + "/" + name;
+    QFile::remove(path);
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
 }
 
 }  // namespace svt::test

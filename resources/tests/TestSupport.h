@@ -15,5 +15,7 @@ QString TestModulePath(const QString& name);
 QByteArray ReadAll(const QString& path);
 // Writes `bytes` to a fresh temporary file and returns its path.
 QString WriteTemp(const QString& name, const QByteArray& bytes);
+// A FIFO in the same temporary folder; empty when it cannot be made.
+QString MakeFifo(const QString& name);
 
 }  // namespace svt::test

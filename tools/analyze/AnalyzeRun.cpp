@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/analyze/SoundFileSource.h"
+#include "audio/SoundFileStream.h"
 
 namespace svt::analyze {
 
@@ -60,7 +60,7 @@ bool Configure(PitchAnalyzer& analyzer, const AnalyzeOptions& options, std::stri
 namespace {
 
 // Reads exactly `count` samples unless the source ends first.
-size_t ReadFully(SoundFileSource& source, int16_t* out, size_t count) {
+size_t ReadFully(SoundFileStream& source, int16_t* out, size_t count) {
     size_t got = 0;
     while (got < count) {
         const size_t n = source.Read(out + got, count - got);
@@ -72,10 +72,14 @@ size_t ReadFully(SoundFileSource& source, int16_t* out, size_t count) {
 
 bool CaptureNoisePrint(const std::string& path, std::vector<double>* print0,
                        std::vector<double>* print1, std::string* error) {
-    auto source = SoundFileSource::Open(path, error);
+    auto source = SoundFileStream::Open(path, error);
     if (!source) return false;
     std::vector<int16_t> samples(kNoiseBlocks * kBlock);
     if (ReadFully(*source, samples.data(), samples.size()) < samples.size()) {
+        if (source->Failed()) {
+            *error = "noise file " + source->Error();
+            return false;
+        }
         *error = "noise file '" + path + "' is shorter than ten blocks (0.47 s at 44100 Hz)";
         return false;
     }
@@ -104,10 +108,13 @@ bool AnalyzeFile(const AnalyzeOptions& options, std::ostream& out, std::string* 
         !CaptureNoisePrint(options.noisePrintFile, &print0, &print1, error))
         return false;
 
-    auto source = SoundFileSource::Open(options.file, error);
+    auto source = SoundFileStream::Open(options.file, error);
     if (!source) return false;
-    if (source->ExpectedSamples() < kBlock) {
-        *error = "'" + options.file + "' is shorter than one block (2048 samples at 44100 Hz)";
+    const std::string tooShort =
+        "'" + options.file + "' is shorter than one block (2048 samples at 44100 Hz)";
+    // -1: the header does not know the length; it is checked after reading.
+    if (const int64_t expected = source->ExpectedSamples(); expected >= 0 && expected < kBlock) {
+        *error = tooShort;
         return false;
     }
 
@@ -132,6 +139,16 @@ bool AnalyzeFile(const AnalyzeOptions& options, std::ostream& out, std::string* 
         std::copy(buffer.begin() + whole, buffer.begin() + filled, buffer.begin());
         filled -= whole;
         if (got == 0) break;  // a final partial block is dropped, as in live capture
+    }
+    // The blocks printed so far stay, but no summary claims a whole file.
+    if (source->Failed()) {
+        out.flush();
+        *error = source->Error();
+        return false;
+    }
+    if (source->SamplesRead() < kBlock) {
+        *error = tooShort;
+        return false;
     }
     writer.Finish();
     return true;

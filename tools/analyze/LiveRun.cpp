@@ -6,6 +6,8 @@
 #include <csignal>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "analysis/PitchAnalyzer.h"
 #include "audio/BackendCaptureEngine.h"
@@ -18,6 +20,9 @@ namespace svt::analyze {
 namespace {
 
 volatile std::sig_atomic_t gStopRequested = 0;
+
+// How long --list-devices waits for the sound server.
+constexpr auto kListTimeout = std::chrono::seconds(5);
 
 // Forwards each result to the writer until the wanted number of blocks, and
 // keeps the first error. The result hook runs on the capture thread; the
@@ -136,8 +141,35 @@ int ListCaptureDevices(const AnalyzeOptions& options, std::ostream& out, std::os
         err << "svtuner-analyze: " << error << '\n';
         return 2;
     }
-    RtAudioBackend backend(choice.api);
-    for (const CaptureDeviceInfo& d : backend.ListDevices()) out << d.id << '\t' << d.name << '\n';
+    // A sound server that is stopped (not dead) would hold the listing for
+    // its client's own time-out; the listing runs on a thread of its own and
+    // is given up after a few seconds. A thread left behind ends with the
+    // process.
+    struct Listing {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;                   // guarded by mutex
+        std::vector<CaptureDeviceInfo> devices;  // guarded by mutex
+    };
+    auto listing = std::make_shared<Listing>();
+    std::thread([listing, api = choice.api] {
+        RtAudioBackend backend(api);
+        std::vector<CaptureDeviceInfo> devices = backend.ListDevices();
+        std::lock_guard lock(listing->mutex);
+        listing->devices = std::move(devices);
+        listing->finished = true;
+        listing->done.notify_all();
+    }).detach();
+    std::unique_lock lock(listing->mutex);
+    if (!listing->done.wait_for(lock, kListTimeout, [&] { return listing->finished; })) {
+        err << "svtuner-analyze: no capture device was found: the sound server does not answer\n";
+        return 2;
+    }
+    if (listing->devices.empty()) {
+        err << "svtuner-analyze: no capture device was found (is the sound server running?)\n";
+        return 2;
+    }
+    for (const CaptureDeviceInfo& d : listing->devices) out << d.id << '\t' << d.name << '\n';
     return 0;
 }
 

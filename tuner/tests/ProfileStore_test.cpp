@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <thread>
@@ -237,12 +238,154 @@ TEST_F(ProfileStoreTest, KilledDuringSavesLeavesACompleteFile) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
 
         const ProfileStore store(Path());
+        // The next store clears what the killed save left behind (a slow
+        // first round may be killed before the file was ever written).
+        QStringList left = QDir(dir.path() + "/Sonvale").entryList(QDir::Files | QDir::Hidden);
+        left.removeAll("Sonvale Tuner 2.2.ini");
+        EXPECT_EQ(left, QStringList()) << "round " << round;
         ASSERT_FALSE(store.LoadFailed()) << "round " << round;
         const int32_t generation = store.GetProfileInt("Settings", "K0", -1);
         for (int k = 1; k < kKeys; ++k)
             ASSERT_EQ(store.GetProfileInt("Settings", QString("K%1").arg(k), -1), generation)
                 << "round " << round << " key " << k;
     }
+}
+
+// Lines the store does not own come back exactly as they were: other
+// programs' typed values, comments, text that is not UTF-8, line ends.
+TEST_F(ProfileStoreTest, EntriesTheStoreDoesNotOwnAreKeptByteForByte) {
+    static const char kFile[] =
+        "; written by hand\n"
+        "[Settings]\n"
+        "Geometry=@Rect(1 2 3)\n"
+        "State=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x2)\n"
+        "Name=caf\xe9 \xff\xfe\n"
+        "  RefCent =  12  \r\n"
+        "\n"
+        "# other program\n"
+        "[Other]\n"
+        "Path=\"C:\\dir\"\n";
+    const QByteArray original(kFile, sizeof(kFile) - 1);
+    WriteFile(original);
+    ProfileStore store(Path());
+    EXPECT_FALSE(store.LoadFailed());
+    EXPECT_EQ(store.GetProfileInt("Settings", "RefCent", 0), 12);
+    ASSERT_TRUE(store.WriteProfileInt("Settings", "RefCent", -5));
+    ASSERT_TRUE(store.WriteProfileInt("Settings", "DispTimes", 2));
+    ASSERT_TRUE(store.WriteProfileInt("Tips", "Number", 1));
+
+    QByteArray expected = original;
+    expected.replace("  RefCent =  12  \r\n", "  RefCent =-5\r\nDispTimes=2\n");
+    expected += "\n[Tips]\nNumber=1\n";
+    EXPECT_EQ(ReadFile(Path()), expected);
+    EXPECT_EQ(ProfileStore(Path()).GetProfileInt("Settings", "RefCent", 0), -5);
+}
+
+// Runs `body` in a child process that cannot read the settings file: as
+// root, a second user (nobody) owning the folder while root owns the file
+// with mode 600, as after a run with sudo; otherwise the file made
+// unreadable. Returns the child's exit status (0: all its checks passed).
+template <typename Body>
+int RunUnableToReadFile(const QString& folder, const QString& file, Body body) {
+    const QByteArray folderName = QFile::encodeName(folder);
+    const bool root = geteuid() == 0;
+    if (root) {
+        if (::chown(folderName.constData(), 65534, 65534) != 0) return 100;
+        if (::chmod(QFile::encodeName(file).constData(), 0600) != 0) return 101;
+    } else if (::chmod(QFile::encodeName(file).constData(), 0) != 0) {
+        return 102;
+    }
+    const pid_t child = fork();
+    if (child < 0) return 103;
+    if (child == 0) {
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(104);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (root) ::chown(folderName.constData(), 0, 0);
+    ::chmod(QFile::encodeName(file).constData(), 0600);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 105;
+}
+
+TEST_F(ProfileStoreTest, UnreadableFileIsMovedAsideNeverReplaced) {
+    const QByteArray original = "[Settings]\nRefCent=-75\n";
+    WriteFile(original);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const int status = RunUnableToReadFile(dir.path() + "/Sonvale", Path(), [&] {
+        ProfileStore store(Path());
+        if (!store.LoadFailed() || store.Problems().size() != 1) return 1;
+        if (!store.Problems().first().contains("cannot be read")) return 2;
+        if (!store.WriteProfileInt("Settings", "DispTimes", 2)) return 3;
+        if (!store.Problems().last().contains(".unreadable")) return 4;
+        if (!store.WriteProfileInt("Settings", "DispTimes", 3)) return 5;
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(ReadFile(Path() + ".unreadable"), original);
+    EXPECT_EQ(ReadFile(Path()), "[Settings]\nDispTimes=3\n");
+    EXPECT_FALSE(QFile::exists(Path() + ".unreadable.1"));  // kept once
+}
+
+TEST_F(ProfileStoreTest, FileThatCannotBeKeptIsNotReplaced) {
+    // A damaged file whose every keeping name is taken.
+    const QByteArray damaged = "[Settings]\nRefCent=-75\nbroken line\n";
+    WriteFile(damaged);
+    for (int n = 0; n < 100; ++n) {
+        QFile f(Path() + ".damaged" + (n ? QString(".%1").arg(n) : QString()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ProfileStore store(Path());
+    EXPECT_EQ(store.GetProfileInt("Settings", "RefCent", 0), -75);
+    EXPECT_FALSE(store.WriteProfileInt("Settings", "RefCent", 10));
+    EXPECT_FALSE(store.WriteProfileInt("Settings", "RefCent", 11));
+    EXPECT_EQ(store.Problems().filter("not saved").size(), 1);  // said once
+    EXPECT_EQ(store.GetProfileInt("Settings", "RefCent", 0), 11);
+    EXPECT_EQ(ReadFile(Path()), damaged);
+
+    // An unreadable file in a folder the store cannot rename in.
+    const QByteArray unreadable = "[Settings]\nDispTimes=2\n";
+    WriteFile(unreadable);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const int status = RunUnableToReadFile(dir.path() + "/Sonvale", Path(), [&] {
+        if (::chmod(QFile::encodeName(dir.path() + "/Sonvale").constData(), 0555) != 0) return 1;
+        ProfileStore store(Path());
+        const bool saved = store.WriteProfileInt("Settings", "DispTimes", 3);
+        ::chmod(QFile::encodeName(dir.path() + "/Sonvale").constData(), 0755);
+        return saved ? 2 : 0;
+    });
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(ReadFile(Path()), unreadable);
+}
+
+TEST_F(ProfileStoreTest, StaleLockAndTemporaryFilesAreRemovedAtStart) {
+    WriteFile("[Settings]\nDispTimes=2\n");
+    const QString folder = dir.path() + "/Sonvale";
+    for (const char* name : {".Sonvale Tuner 2.2.ini.a1B2c3", ".Sonvale Tuner 2.2.ini.Zz9Yy8"}) {
+        QFile f(folder + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Settings]\nDisp");
+    }
+    // A lock taken by a process that died holding it.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile lock(Path() + ".lock");
+        _exit(lock.tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(QFile::exists(Path() + ".lock"));
+    {
+        QFile other(folder + "/notes.txt");  // not the store's: stays
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    }
+
+    ProfileStore store(Path());
+    EXPECT_EQ(store.GetProfileInt("Settings", "DispTimes", 1), 2);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"Sonvale Tuner 2.2.ini", "notes.txt"}));
 }
 
 }  // namespace

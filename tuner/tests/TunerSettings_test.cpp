@@ -155,10 +155,11 @@ TEST_F(TunerSettingsTest, SaveWritesEveryValueWithRoundedDoubles) {
 
     QFile f(Path());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // In the order written, which is the order of the settings table.
     EXPECT_EQ(f.readAll(),
-              "[Settings]\nClefBndLft=20\nClefBndRht=30\nConstantK=100\nDispTimes=3\n"
-              "Display=1\nHalfnote=2\nHarmonicsLH=0\nInstrument=2\nNoteIndex=7\n"
-              "NoteRngMax=40\nNoteRngMin=12\nRefCent=-7\nZoomScaleF=0\nZoomScaleW=4\n");
+              "[Settings]\nDisplay=1\nHarmonicsLH=0\nZoomScaleW=4\nZoomScaleF=0\nInstrument=2\n"
+              "ConstantK=100\nDispTimes=3\nRefCent=-7\nHalfnote=2\nNoteIndex=7\n"
+              "NoteRngMin=12\nNoteRngMax=40\nClefBndLft=20\nClefBndRht=30\n");
 
     TunerSettings back;
     back.Load(ProfileStore(Path()));

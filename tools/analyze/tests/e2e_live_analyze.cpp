@@ -29,10 +29,11 @@ struct ProgramRun {
     std::string out, err;
 };
 
-ProgramRun Exec(const svt::test::PulseServer& server, const std::string& args) {
+ProgramRun Exec(const svt::test::PulseServer& server, const std::string& args,
+                const std::string& environment = {}) {
     const std::string out = server.PathFor("stdout"), err = server.PathFor("stderr");
-    const std::string cmd = std::string("'") + SVT_ANALYZE_EXE + "' " + args + " >'" + out +
-                            "' 2>'" + err + "'";
+    const std::string cmd =
+        environment + "'" + SVT_ANALYZE_EXE + "' " + args + " >'" + out + "' 2>'" + err + "'";
     const int raw = std::system(cmd.c_str());
     ProgramRun r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -43,6 +44,58 @@ ProgramRun Exec(const svt::test::PulseServer& server, const std::string& args) {
     r.err = e.str();
     return r;
 }
+
+// An endless live run in the background, its output in the server's folder.
+class BackgroundRun {
+  public:
+    explicit BackgroundRun(const svt::test::PulseServer& server, const std::string& name)
+        : out_(server.PathFor(name + ".out")), err_(server.PathFor(name + ".err")) {
+        const std::string cmd =
+            std::string("'") + SVT_ANALYZE_EXE + "' --live >'" + out_ + "' 2>'" + err_ + "'";
+        const char* argv[] = {"sh", "-c", cmd.c_str(), nullptr};
+        if (posix_spawnp(&pid_, "sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            pid_ = -1;
+    }
+
+    bool Started() const { return pid_ > 0; }
+
+    // Waits (up to 20 s) until blocks are flowing.
+    void WaitForBlocks() const {
+        const auto started = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
+            std::ifstream out(out_);
+            std::string text((std::istreambuf_iterator<char>(out)), {});
+            if (std::count(text.begin(), text.end(), '\n') > 3) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    // The run's exit status once it ended, or -1 when it was still running
+    // after `limit` (it is killed then).
+    int WaitForExit(std::chrono::seconds limit) {
+        int status = -1;
+        const auto since = std::chrono::steady_clock::now();
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() - since > limit) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string Errors() const {
+        std::stringstream err;
+        err << std::ifstream(err_).rdbuf();
+        return err.str();
+    }
+
+  private:
+    std::string out_, err_;
+    pid_t pid_ = -1;
+};
 
 TEST(LiveAnalyzePulse, SineSourceIsTunedAsA4AndTheServerDyingEndsTheRun) {
     if (!svt::test::PulseServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed; skipped";
@@ -76,34 +129,58 @@ TEST(LiveAnalyzePulse, SineSourceIsTunedAsA4AndTheServerDyingEndsTheRun) {
     EXPECT_GE(a4, 38) << live.out;
 
     // A run without a block limit ends when the server dies under it.
-    const std::string cmd = std::string("'") + SVT_ANALYZE_EXE + "' --live >'" +
-                            server.PathFor("out2") + "' 2>'" + server.PathFor("err2") + "'";
-    const char* argv[] = {"sh", "-c", cmd.c_str(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawnp(&pid, "sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-    const auto started = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
-        std::ifstream out(server.PathFor("out2"));
-        std::string text((std::istreambuf_iterator<char>(out)), {});
-        if (std::count(text.begin(), text.end(), '\n') > 3) break;  // blocks are flowing
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    BackgroundRun run(server, "endless");
+    ASSERT_TRUE(run.Started());
+    run.WaitForBlocks();
     server.Kill();
-    int status = -1;
-    const auto killed = std::chrono::steady_clock::now();
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() - killed > std::chrono::seconds(30)) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            FAIL() << "svtuner-analyze did not end after the server died";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(run.WaitForExit(std::chrono::seconds(30)), 2) << "it should end, with status 2";
+    EXPECT_NE(run.Errors().find("Error in sound input process"), std::string::npos)
+        << run.Errors();
+}
+
+// No server, or one that is stopped and never answers: the listing says that
+// no capture device was found, with status 2, and does not wait long.
+TEST(LiveAnalyzePulse, ListingDevicesWithoutAnAnsweringServerFailsSoon) {
+    if (!svt::test::PulseServer::Installed())
+        GTEST_SKIP() << "pulseaudio is not installed; skipped";
+    svt::test::PulseServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start({"module-null-sink sink_name=spk"}, &error)) << error;
+    server.Freeze();
+    for (const std::string& prefix :
+         {"PULSE_SERVER=unix:" + server.PathFor("no-such-socket") + " ", std::string()}) {
+        SCOPED_TRACE(prefix.empty() ? "stopped server" : "no server");
+        const auto started = std::chrono::steady_clock::now();
+        // Exec runs the command line through the shell, so the prefix sets
+        // the environment of this one run.
+        const ProgramRun list = Exec(server, "--list-devices", prefix);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+        EXPECT_EQ(list.status, 2);
+        EXPECT_NE(list.err.find("no capture device was found"), std::string::npos) << list.err;
+        EXPECT_EQ(list.out, "");
     }
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    std::stringstream err;
-    err << std::ifstream(server.PathFor("err2")).rdbuf();
-    EXPECT_NE(err.str().find("Error in sound input process"), std::string::npos) << err.str();
+}
+
+// The capture source removed under a run: the server moves the stream to the
+// null sink's monitor, and the run ends with the capture error instead of
+// reading the monitor's silence for ever.
+TEST(LiveAnalyzePulse, RemovedSourceEndsTheRunInsteadOfReadingAMonitor) {
+    if (!svt::test::PulseServer::Installed())
+        GTEST_SKIP() << "pulseaudio is not installed; skipped";
+    svt::test::PulseServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start({"module-null-sink sink_name=spk",
+                              "module-sine-source source_name=sine rate=44100 frequency=440"},
+                             &error))
+        << error;
+    BackgroundRun run(server, "moved");
+    ASSERT_TRUE(run.Started());
+    run.WaitForBlocks();
+    ASSERT_EQ(std::system("pactl unload-module module-sine-source"), 0);
+    EXPECT_EQ(run.WaitForExit(std::chrono::seconds(15)), 2)
+        << "it should end, with status 2, not go on reading the monitor";
+    EXPECT_NE(run.Errors().find("Error in sound input process"), std::string::npos)
+        << run.Errors();
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/tests/support/BadSoundFiles.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -139,6 +141,29 @@ TEST_F(LiveAnalyze, BadInputsExitWithStatus2AndAMessage) {
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_TRUE(BlockLines(r.out).empty());
+    }
+}
+
+// Damaged and odd files in both modes: a file read whole is analysed whole,
+// any other ends with status 2 and a message naming it, and no summary.
+TEST_F(LiveAnalyze, DamagedSoundFilesFailInFileAndLiveMode) {
+    for (const svt::test::BadSoundFile& file : svt::test::WriteBadSoundFiles(dir_.string())) {
+        SCOPED_TRACE(file.name);
+        const ProgramRun whole = Exec("--summary '" + file.path + "'");
+        // 50 blocks take longer than the two-second file: a live run loops it.
+        const ProgramRun live = Exec("--live --blocks 50 --input '" + file.path + "'");
+        if (file.readable) {
+            EXPECT_EQ(whole.status, 0) << whole.err;
+            EXPECT_NE(whole.out.find("A4"), std::string::npos) << whole.out;
+            EXPECT_EQ(live.status, 0) << live.err;
+            EXPECT_EQ(BlockLines(live.out).size(), 50u);
+            continue;
+        }
+        EXPECT_EQ(whole.status, 2);
+        EXPECT_NE(whole.err.find(file.path), std::string::npos) << whole.err;
+        EXPECT_EQ(whole.out, "");
+        EXPECT_EQ(live.status, 2);
+        EXPECT_NE(live.err.find(file.path), std::string::npos) << live.err;
     }
 }
 
