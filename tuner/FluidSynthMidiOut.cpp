@@ -12,7 +12,7 @@ namespace svt {
 namespace {
 
 // FluidSynth reports through a process-wide log. Errors and warnings go to
-// the program's log; the last error of an Open on this thread explains its
+// the program's log; the last error of a load on this thread explains its
 // failure.
 thread_local std::string lastFluidError;
 
@@ -36,23 +36,33 @@ void InstallLogOnce() {
 
 FluidSynthMidiOut::FluidSynthMidiOut() : FluidSynthMidiOut(Options{}) {}
 
-FluidSynthMidiOut::FluidSynthMidiOut(Options options) : options_(std::move(options)) {}
-
-FluidSynthMidiOut::~FluidSynthMidiOut() {
-    Close();
+FluidSynthMidiOut::FluidSynthMidiOut(Options options) : options_(std::move(options)) {
+    InstallLogOnce();
+    loader_ = std::thread([this] { Load(); });
 }
 
-bool FluidSynthMidiOut::Open() {
-    if (synth_) return true;
-    InstallLogOnce();
-    lastError_.clear();
-    lastFluidError.clear();
-    // Checked first so that a missing soundfont gets a plain message.
-    if (::access(options_.soundfont.c_str(), R_OK) != 0)
-        return Fail("soundfont \"" + options_.soundfont + "\" not found or not readable");
+FluidSynthMidiOut::~FluidSynthMidiOut() {
+    WaitLoaded();
+    Close();
+    if (synth_) delete_fluid_synth(synth_);
+    if (settings_) delete_fluid_settings(settings_);
+}
 
+void FluidSynthMidiOut::WaitLoaded() {
+    if (loader_.joinable()) loader_.join();
+}
+
+void FluidSynthMidiOut::Load() {
+    // Checked first so that a missing soundfont gets a plain message.
+    if (::access(options_.soundfont.c_str(), R_OK) != 0) {
+        loadError_ = "soundfont \"" + options_.soundfont + "\" not found or not readable";
+        return;
+    }
     settings_ = new_fluid_settings();
-    if (!settings_) return Fail("cannot create the synthesizer settings");
+    if (!settings_) {
+        loadError_ = "cannot create the synthesizer settings";
+        return;
+    }
     fluid_settings_setnum(settings_, "synth.sample-rate", options_.sampleRate);
     fluid_settings_setnum(settings_, "synth.gain", 0.5);
     // FluidSynth's default of 16 periods of 64 frames breaks up into gaps on
@@ -61,18 +71,36 @@ bool FluidSynthMidiOut::Open() {
     fluid_settings_setint(settings_, "audio.period-size", 1024);
     fluid_settings_setint(settings_, "audio.periods", 4);
     synth_ = new_fluid_synth(settings_);
-    if (!synth_) return Fail("cannot create the synthesizer: " + lastFluidError);
-    if (fluid_synth_sfload(synth_, options_.soundfont.c_str(), 1) == FLUID_FAILED)
-        return Fail("cannot load soundfont \"" + options_.soundfont + "\": " + lastFluidError);
+    if (!synth_) {
+        loadError_ = "cannot create the synthesizer: " + lastFluidError;
+        return;
+    }
+    if (fluid_synth_sfload(synth_, options_.soundfont.c_str(), 1) == FLUID_FAILED) {
+        loadError_ = "cannot load soundfont \"" + options_.soundfont + "\": " + lastFluidError;
+        delete_fluid_synth(synth_);
+        synth_ = nullptr;
+    }
+}
 
-    if (options_.audioDrivers.empty()) return true;
+bool FluidSynthMidiOut::Open() {
+    if (open_) return true;
+    WaitLoaded();
+    lastError_.clear();
+    if (!synth_) return Fail(loadError_);
+    if (options_.audioDrivers.empty()) {
+        open_ = true;
+        return true;
+    }
     std::string tried;
     for (const std::string& name : options_.audioDrivers) {
         tried += (tried.empty() ? "" : ", ") + name;
         // A driver this FluidSynth was built without is refused here.
         if (fluid_settings_setstr(settings_, "audio.driver", name.c_str()) != FLUID_OK) continue;
         driver_ = new_fluid_audio_driver(settings_, synth_);
-        if (driver_) return true;
+        if (driver_) {
+            open_ = true;
+            return true;
+        }
     }
     return Fail("no audio output (tried " + tried + ")");
 }
@@ -85,7 +113,7 @@ bool FluidSynthMidiOut::Fail(std::string message) {
 }
 
 void FluidSynthMidiOut::ShortMsg(uint32_t message) {
-    if (!synth_) return;
+    if (!open_) return;
     const int status = message & 0xFF;
     const int channel = status & 0x0F;
     const int data1 = (message >> 8) & 0x7F;
@@ -123,21 +151,20 @@ void FluidSynthMidiOut::ShortMsg(uint32_t message) {
 
 void FluidSynthMidiOut::Close() {
     // The driver goes first: deleting it joins the audio thread that reads
-    // the synthesizer.
+    // the synthesizer. The voices still sounding (a note's release) are cut,
+    // so the next Open starts in silence.
     if (driver_) delete_fluid_audio_driver(driver_);
-    if (synth_) delete_fluid_synth(synth_);
-    if (settings_) delete_fluid_settings(settings_);
     driver_ = nullptr;
-    synth_ = nullptr;
-    settings_ = nullptr;
+    if (open_ && synth_) fluid_synth_all_sounds_off(synth_, -1);
+    open_ = false;
 }
 
 int FluidSynthMidiOut::ActiveVoices() const {
-    return synth_ ? fluid_synth_get_active_voice_count(synth_) : 0;
+    return open_ ? fluid_synth_get_active_voice_count(synth_) : 0;
 }
 
 bool FluidSynthMidiOut::Render(float* left, float* right, int frames) {
-    if (!synth_ || driver_ || frames < 0) return false;
+    if (!open_ || driver_ || frames < 0) return false;
     return fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1) == FLUID_OK;
 }
 

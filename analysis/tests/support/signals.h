@@ -40,7 +40,7 @@ std::vector<int16_t> Render(const std::vector<Partial>& partials, std::size_t sa
 // Analysis settings of an offline run.
 struct RunConfig {
     InstrumentMode mode = General;
-    double inharmonicity = 0.00025;
+    double inharmonicity = kDefaultInharmonicity;
     int lowestNote = 21;
     int highestNote = 108;
 };

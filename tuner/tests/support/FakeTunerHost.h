@@ -20,6 +20,7 @@ public:
     void InvalidateAll() override { ++invalidations; }
     void ShowError(const QString& text, const QString& caption) override {
         errors << caption + ": " + text;
+        if (duringError) duringError();  // what the box's event loop runs
     }
     void PostToUi(std::function<void()> call) override {
         std::lock_guard lock(mutex_);
@@ -71,6 +72,7 @@ public:
     int invalidations = 0;
     int pitchStamps = 0;
     QStringList errors;
+    std::function<void()> duringError;
 
 private:
     std::mutex mutex_;
