@@ -1,11 +1,18 @@
 #include "tuner/FluidSynthMidiOut.h"
 
 #include <fluidsynth.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QtGlobal>
+#include <cmath>
+#include <map>
 #include <mutex>
 #include <utility>
+
+#include "analysis/PitchScale.h"
+#include "tuner/ReferenceTone.h"
+#include "tuner/ToneFrequency.h"
 
 namespace svt {
 
@@ -30,6 +37,75 @@ void InstallLogOnce() {
         fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
         fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
     });
+}
+
+// The pitch wheel moves the pitch by exactly its sensitivity at either end.
+// The synthesizer's default pitch-wheel modulator gives 12700/128 cents per
+// semitone of sensitivity, so a bend of 6 semitones falls almost 5 cents
+// short; a second modulator from the same sources adds the missing 100/128
+// (modulators of the same sources add up).
+constexpr double kDefaultPitchWheelAmount = 12700.0;
+constexpr double kExactPitchWheelAmount = 12800.0;
+
+void UseExactPitchWheel(fluid_synth_t* synth) {
+    fluid_mod_t* mod = new_fluid_mod();
+    fluid_mod_set_source1(mod, FLUID_MOD_PITCHWHEEL,
+                          FLUID_MOD_GC | FLUID_MOD_LINEAR | FLUID_MOD_BIPOLAR | FLUID_MOD_POSITIVE);
+    fluid_mod_set_source2(mod, FLUID_MOD_PITCHWHEELSENS,
+                          FLUID_MOD_GC | FLUID_MOD_LINEAR | FLUID_MOD_UNIPOLAR | FLUID_MOD_POSITIVE);
+    fluid_mod_set_dest(mod, GEN_PITCH);
+    fluid_mod_set_amount(mod, kExactPitchWheelAmount - kDefaultPitchWheelAmount);
+    fluid_synth_add_default_mod(synth, mod, FLUID_SYNTH_ADD);
+    delete_fluid_mod(mod);
+}
+
+// Each key of the reference tone's instrument sounds alone, offline, with no
+// bend; the attack is skipped and the mean frequency of a steady second is
+// measured. A key's correction is its deviation from equal temperament with
+// the opposite sign; keys the instrument does not sound keep none.
+constexpr double kAttackSeconds = 0.2;
+constexpr double kMeasureSeconds = 2.0;
+
+KeyTuning MeasureKeys(fluid_synth_t* synth, double rate) {
+    KeyTuning tuning;
+    const int attack = static_cast<int>(kAttackSeconds * rate);
+    const int steady = static_cast<int>(kMeasureSeconds * rate);
+    std::vector<float> left(attack + steady), right(left.size());
+    // The effects change no pitch and cost most of the rendering time.
+    fluid_synth_reverb_on(synth, -1, 0);
+    fluid_synth_chorus_on(synth, -1, 0);
+    fluid_synth_program_change(synth, 0, kOboeProgram);
+    for (int k = kLowestNote; k <= kHighestNote; ++k) {
+        fluid_synth_noteon(synth, 0, k, kToneVelocity);
+        const bool sounds = fluid_synth_get_active_voice_count(synth) > 0;
+        if (sounds) fluid_synth_write_float(synth, attack + steady, left.data(), 0, 1, right.data(), 0, 1);
+        fluid_synth_all_sounds_off(synth, 0);
+        if (!sounds) continue;
+        const double nominal = 440.0 * std::exp2((k - 69) / 12.0);
+        const double hz = MeasureToneFrequency(left.data() + attack, steady, rate, nominal);
+        if (hz <= 0.0) continue;
+        tuning.cents[k] = -1200.0 * std::log2(hz / nominal);
+        tuning.measured.set(k);
+    }
+    // Back to a fresh synthesizer: no voice, no effect tail, channels at
+    // their defaults.
+    fluid_synth_system_reset(synth);
+    fluid_synth_reverb_on(synth, -1, 1);
+    fluid_synth_chorus_on(synth, -1, 1);
+    return tuning;
+}
+
+// Tunings measured in this process, by soundfont file (path, size and time of
+// change) and sample rate: a soundfont is measured once however many outputs
+// load it.
+std::mutex gTuningsMutex;
+std::map<std::string, KeyTuning> gTunings;
+
+std::string SoundfontId(const std::string& path, double rate) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return path + '|' + std::to_string(st.st_size) + '|' + std::to_string(st.st_mtim.tv_sec) + '.' +
+           std::to_string(st.st_mtim.tv_nsec) + '|' + std::to_string(rate);
 }
 
 }  // namespace
@@ -79,7 +155,30 @@ void FluidSynthMidiOut::Load() {
         loadError_ = "cannot load soundfont \"" + options_.soundfont + "\": " + lastFluidError;
         delete_fluid_synth(synth_);
         synth_ = nullptr;
+        return;
     }
+    UseExactPitchWheel(synth_);
+    TuneKeys();
+}
+
+void FluidSynthMidiOut::TuneKeys() {
+    const std::string id = SoundfontId(options_.soundfont, options_.sampleRate);
+    {
+        std::lock_guard lock(gTuningsMutex);
+        if (auto it = gTunings.find(id); it != gTunings.end()) tuning_ = it->second;
+    }
+    if (tuning_.measured.none()) {
+        tuning_ = MeasureKeys(synth_, options_.sampleRate);
+        std::lock_guard lock(gTuningsMutex);
+        if (!id.empty()) gTunings[id] = tuning_;
+    }
+    // One tuning on every channel: key k sounds at 100 k cents plus its
+    // correction. The MIDI messages stay as they are.
+    std::array<double, 128> pitch;
+    for (int k = 0; k < 128; ++k) pitch[k] = 100.0 * k + tuning_.cents[k];
+    fluid_synth_activate_key_tuning(synth_, 0, 0, "reference tone", pitch.data(), 1);
+    for (int channel = 0; channel < fluid_synth_count_midi_channels(synth_); ++channel)
+        fluid_synth_activate_tuning(synth_, channel, 0, 0, 1);
 }
 
 bool FluidSynthMidiOut::Open() {

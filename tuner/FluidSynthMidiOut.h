@@ -3,12 +3,16 @@
 // failing that, ALSA.
 //
 // The synthesizer is built once and kept: constructing the output starts a
-// background thread that loads the soundfont (seconds for a large one). Open
-// then only opens the audio output, so entering Sound mode is instant.
+// background thread that loads the soundfont (seconds for a large one) and
+// retunes each key of the reference tone's instrument so that it sounds at its
+// exact frequency, whatever the soundfont's samples are tuned to. Open then
+// only opens the audio output, so entering Sound mode is instant.
 #pragma once
 
 #include <fluidsynth/types.h>
 
+#include <array>
+#include <bitset>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +22,13 @@
 namespace svt {
 
 inline constexpr const char* kDefaultSoundfont = "/usr/share/sounds/sf2/default-GM.sf2";
+
+// The correction in cents of each MIDI key, and the keys that were measured
+// (those the reference tone's instrument sounds).
+struct KeyTuning {
+    std::array<double, 128> cents{};
+    std::bitset<128> measured;
+};
 
 class FluidSynthMidiOut final : public MidiOut {
   public:
@@ -56,14 +67,17 @@ class FluidSynthMidiOut final : public MidiOut {
     int ActiveVoices() const;
     // Why the last Open failed, for the log; empty after a successful Open.
     const std::string& LastError() const { return lastError_; }
+    // The corrections the keys are played with. UI thread, after Open.
+    const KeyTuning& Tuning() const { return tuning_; }
 
     // Renders `frames` stereo frames into the two buffers. Only when opened
     // without audio output; false otherwise. Caller's thread.
     bool Render(float* left, float* right, int frames);
 
   private:
-    // Loader thread: builds the synthesizer and loads the soundfont.
+    // Loader thread: builds the synthesizer, loads the soundfont, tunes it.
     void Load();
+    void TuneKeys();
     // UI thread: lets the loader finish.
     void WaitLoaded();
     bool Fail(std::string message);
@@ -75,6 +89,7 @@ class FluidSynthMidiOut final : public MidiOut {
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     std::string loadError_;
+    KeyTuning tuning_;
 
     fluid_audio_driver_t* driver_ = nullptr;
     bool open_ = false;

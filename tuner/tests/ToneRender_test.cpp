@@ -16,11 +16,13 @@ namespace svt {
 namespace {
 
 constexpr double kRate = 44100.0;
-// The soundfont's instrument samples are themselves tuned only to a few
-// cents (its oboe sounds about 4.5 cents flat at A4 without any bend), and
-// the synthesizer's bends of several semitones miss by up to 5 cents.
-constexpr double kSampleTuning = 6.0;
-constexpr double kWideBend = 6.0;
+// The output retunes each key against the soundfont's own sample tuning
+// (its oboe sounds 4.5 cents flat at A4 untuned, 17 cents sharp at the top)
+// and bends exactly. What remains is the oboe sample's own wavering: its
+// pitch swings by about 5 cents within a tenth of a second and its mean over
+// a second moves by about a cent.
+constexpr double kSampleTuning = 2.0;
+constexpr double kWideBend = 2.0;
 
 // A4 = 440 Hz shifted by the calibration in semitones, for MIDI note n.
 double Expected(int note, double calibration) {
