@@ -59,6 +59,11 @@ void UseExactPitchWheel(fluid_synth_t* synth) {
     delete_fluid_mod(mod);
 }
 
+// The synthesizer turns a voice's pitch into a playback rate in whole cents,
+// dropping the fraction; half a cent added makes that a rounding, so a tone
+// is never more than half a cent from where its corrections put it.
+constexpr double kTruncationToRounding = 0.5;
+
 // Each key of the reference tone's instrument sounds alone, offline, with no
 // bend; the attack is skipped and the mean frequency of a steady second is
 // measured. A key's correction is its deviation from equal temperament with
@@ -172,13 +177,6 @@ void FluidSynthMidiOut::TuneKeys() {
         std::lock_guard lock(gTuningsMutex);
         if (!id.empty()) gTunings[id] = tuning_;
     }
-    // One tuning on every channel: key k sounds at 100 k cents plus its
-    // correction. The MIDI messages stay as they are.
-    std::array<double, 128> pitch;
-    for (int k = 0; k < 128; ++k) pitch[k] = 100.0 * k + tuning_.cents[k];
-    fluid_synth_activate_key_tuning(synth_, 0, 0, "reference tone", pitch.data(), 1);
-    for (int channel = 0; channel < fluid_synth_count_midi_channels(synth_); ++channel)
-        fluid_synth_activate_tuning(synth_, channel, 0, 0, 1);
 }
 
 bool FluidSynthMidiOut::Open() {
@@ -223,10 +221,15 @@ void FluidSynthMidiOut::ShortMsg(uint32_t message) {
             break;
         case 0x90:
             // Velocity 0 is a note off by MIDI convention.
-            if (data2 == 0)
+            if (data2 == 0) {
                 fluid_synth_noteoff(synth_, channel, data1);
-            else
+            } else {
+                // The tone is one note at a time, so the channel's fine tune
+                // can carry the correction of the key about to sound.
+                fluid_synth_set_gen(synth_, channel, GEN_FINETUNE,
+                                    float(tuning_.cents[data1] + kTruncationToRounding));
                 fluid_synth_noteon(synth_, channel, data1, data2);
+            }
             break;
         case 0xA0:
             fluid_synth_key_pressure(synth_, channel, data1, data2);
