@@ -20,6 +20,7 @@
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
 #include "tuner/tests/support/ToneCaptureEngine.h"
+#include "tuner/tests/support/Watchdog.h"
 
 namespace svt {
 namespace {
@@ -267,14 +268,7 @@ TEST_F(TunerViewTest, RestartWhileTheOldCaptureThreadFinishesABlock) {
     // Off then Chromatic while the stopped run's thread is still producing a
     // block: starting joins that thread, and its last result must not wait
     // for this (the UI) thread. A watchdog turns a deadlock into a failure.
-    std::atomic<bool> finished{false};
-    std::thread watchdog([&] {
-        for (int i = 0; i < 200 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!finished) {
-            std::fprintf(stderr, "deadlock: the restart never returned\n");
-            std::_Exit(1);
-        }
-    });
+    testing::Watchdog watchdog(std::chrono::seconds(10), [] { return "restarting mid-block"; });
     auto view = MakeView();
     view->OnTuneChromatic();
     ASSERT_TRUE(ShowBlocks(*view, 1));
@@ -289,8 +283,6 @@ TEST_F(TunerViewTest, RestartWhileTheOldCaptureThreadFinishesABlock) {
     tone_.blockDelayMs = 0;
     EXPECT_TRUE(ShowBlocks(*view, 2));
     view->OnTuneOff();
-    finished = true;
-    watchdog.join();
 }
 
 TEST_F(TunerViewTest, NoAnalyzerMeansChromaticEndsInOff) {
