@@ -3,8 +3,8 @@
 // test, each checked for its pitch; then the server dies mid-capture.
 #include "audio/BackendCaptureEngine.h"
 #include "audio/RtAudioBackend.h"
-#include "audio/tests/support/PitchMeasure.h"
-#include "audio/tests/support/PulseServer.h"
+#include "testsupport/PitchMeasure.h"
+#include "testsupport/PulseServer.h"
 #include "audio/tests/support/RecordingSink.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "audio/LoopBuffer.h"
 #include "audio/SoundFileReader.h"
 #include "audio/AutoResetEvent.h"
-#include "audio/tests/support/PitchMeasure.h"
+#include "testsupport/PitchMeasure.h"
 #include "audio/tests/support/RecordingSink.h"
 
 #include <gtest/gtest.h>

@@ -8,13 +8,16 @@
 #include <cstdio>
 #include <vector>
 
+#include "testsupport/PitchMeasure.h"
 #include "tuner/FluidSynthMidiOut.h"
 #include "tuner/ReferenceTone.h"
 #include "tuner/ToneFrequency.h"
-#include "tuner/tests/support/PitchMeasure.h"
 
 namespace svt {
 namespace {
+
+using test::Cents;
+using test::ToneAmplitude;
 
 constexpr double kRate = 44100.0;
 // Each key is retuned against the soundfont's own sample tuning (its oboe

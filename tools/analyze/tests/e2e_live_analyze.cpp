@@ -18,7 +18,7 @@
 #include <sstream>
 #include <string>
 
-#include "audio/tests/support/PulseServer.h"
+#include "testsupport/PulseServer.h"
 
 extern char** environ;
 
