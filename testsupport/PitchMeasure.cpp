@@ -15,12 +15,12 @@ double MeasureFrequency(const std::vector<int16_t>& samples, double sampleRate) 
     }
     if (crossings.size() < 2) return 0.0;
     std::vector<double> periods;
-    for (size_t i = 1; i < crossings.size(); ++i) periods.push_back(crossings[i] - crossings[i - 1]);
+    for (size_t i = 1; i < crossings.size(); ++i)
+        periods.push_back(crossings[i] - crossings[i - 1]);
     std::nth_element(periods.begin(), periods.begin() + periods.size() / 2, periods.end());
     const double median = periods[periods.size() / 2];
     return median > 0.0 ? sampleRate / median : 0.0;
 }
-
 
 double MeasurePitch(const float* x, size_t count, double rate, double minHz, double maxHz) {
     const size_t minLag = static_cast<size_t>(std::floor(rate / maxHz));

@@ -1,19 +1,19 @@
 #include "testsupport/PulseServer.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cstring>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <thread>
-
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 extern char** environ;
 
@@ -78,7 +78,9 @@ PulseServer::~PulseServer() {
     }
 }
 
-bool PulseServer::Installed() { return ProgramOnPath("pulseaudio"); }
+bool PulseServer::Installed() {
+    return ProgramOnPath("pulseaudio");
+}
 
 bool PulseServer::Start(const std::vector<std::string>& modules, std::string* error) {
     if (dir_.empty()) {
@@ -94,10 +96,15 @@ bool PulseServer::Start(const std::vector<std::string>& modules, std::string* er
     setenv("PULSE_STATE_PATH", PathFor("state").c_str(), 1);
     setenv("HOME", dir_.c_str(), 1);
 
-    std::vector<std::string> args = {"pulseaudio", "-n", "--daemonize=yes",
-                                     "--exit-idle-time=-1", "--use-pid-file=yes",
-                                     "--log-target=stderr", "--log-level=error",
-                                     "-L", "module-native-protocol-unix"};
+    std::vector<std::string> args = {"pulseaudio",
+                                     "-n",
+                                     "--daemonize=yes",
+                                     "--exit-idle-time=-1",
+                                     "--use-pid-file=yes",
+                                     "--log-target=stderr",
+                                     "--log-level=error",
+                                     "-L",
+                                     "module-native-protocol-unix"};
     for (const std::string& m : modules) {
         args.push_back("-L");
         args.push_back(m);
@@ -140,8 +147,10 @@ std::vector<float> PulseServer::Record(const std::string& source, double seconds
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {"parec", "-d", source, "--rate=44100", "--channels=1",
-                                     "--format=float32le", "--raw", "--latency-msec=20"};
+    std::vector<std::string> args = {"parec",        "-d",
+                                     source,         "--rate=44100",
+                                     "--channels=1", "--format=float32le",
+                                     "--raw",        "--latency-msec=20"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -173,6 +182,8 @@ std::vector<float> PulseServer::Record(const std::string& source, double seconds
     return samples;
 }
 
-std::string PulseServer::PathFor(const std::string& name) const { return dir_ + "/" + name; }
+std::string PulseServer::PathFor(const std::string& name) const {
+    return dir_ + "/" + name;
+}
 
 }  // namespace svt::test

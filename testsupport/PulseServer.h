@@ -11,8 +11,8 @@
 namespace svt::test {
 
 class PulseServer {
-public:
-    PulseServer();  // makes the private directory
+  public:
+    PulseServer();   // makes the private directory
     ~PulseServer();  // stops the server and removes its directory
     PulseServer(const PulseServer&) = delete;
     PulseServer& operator=(const PulseServer&) = delete;
@@ -37,7 +37,7 @@ public:
     // A path inside the server's private directory.
     std::string PathFor(const std::string& name) const;
 
-private:
+  private:
     std::string dir_;
     int pid_ = -1;
 };

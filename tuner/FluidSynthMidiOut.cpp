@@ -51,8 +51,9 @@ void UseExactPitchWheel(fluid_synth_t* synth) {
     fluid_mod_t* mod = new_fluid_mod();
     fluid_mod_set_source1(mod, FLUID_MOD_PITCHWHEEL,
                           FLUID_MOD_GC | FLUID_MOD_LINEAR | FLUID_MOD_BIPOLAR | FLUID_MOD_POSITIVE);
-    fluid_mod_set_source2(mod, FLUID_MOD_PITCHWHEELSENS,
-                          FLUID_MOD_GC | FLUID_MOD_LINEAR | FLUID_MOD_UNIPOLAR | FLUID_MOD_POSITIVE);
+    fluid_mod_set_source2(
+        mod, FLUID_MOD_PITCHWHEELSENS,
+        FLUID_MOD_GC | FLUID_MOD_LINEAR | FLUID_MOD_UNIPOLAR | FLUID_MOD_POSITIVE);
     fluid_mod_set_dest(mod, GEN_PITCH);
     fluid_mod_set_amount(mod, kExactPitchWheelAmount - kDefaultPitchWheelAmount);
     fluid_synth_add_default_mod(synth, mod, FLUID_SYNTH_ADD);
@@ -83,7 +84,8 @@ KeyTuning MeasureKeys(fluid_synth_t* synth, double rate) {
     for (int k = kLowestNote; k <= kHighestNote; ++k) {
         fluid_synth_noteon(synth, 0, k, kToneVelocity);
         const bool sounds = fluid_synth_get_active_voice_count(synth) > 0;
-        if (sounds) fluid_synth_write_float(synth, attack + steady, left.data(), 0, 1, right.data(), 0, 1);
+        if (sounds)
+            fluid_synth_write_float(synth, attack + steady, left.data(), 0, 1, right.data(), 0, 1);
         fluid_synth_all_sounds_off(synth, 0);
         if (!sounds) continue;
         const double nominal = 440.0 * std::exp2((k - 69) / 12.0);

@@ -34,7 +34,8 @@ struct HarmonicFit {
     double energy = 0.0;
 };
 
-HarmonicFit FitHarmonic(const float* x, size_t count, double rate, double reference, size_t period) {
+HarmonicFit FitHarmonic(const float* x, size_t count, double rate, double reference,
+                        size_t period) {
     const double w = 2.0 * std::numbers::pi * reference / rate;
     std::vector<std::complex<double>> z(count);
     for (size_t i = 0; i < count; ++i) z[i] = double(x[i]) * std::polar(1.0, -w * double(i));

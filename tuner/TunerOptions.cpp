@@ -50,7 +50,8 @@ void TunerView::RotateInstrument() {
 
 void TunerView::StepInharmonicity(int direction) {
     if (!IsAnalysing(Mode()) || instrument_ != Piano) return;
-    inharmonicity_ = std::clamp(inharmonicity_ + direction * kInharmonicityStep, 0.0, kMaxInharmonicity);
+    inharmonicity_ =
+        std::clamp(inharmonicity_ + direction * kInharmonicityStep, 0.0, kMaxInharmonicity);
     if (analyzer_) analyzer_->SetInstrumentMode(Piano, inharmonicity_);
 }
 

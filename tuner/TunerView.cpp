@@ -250,7 +250,9 @@ void TunerView::SelectNote(int note) {
     if (Mode() == TuneMode::Sound && midiOut_) ChangeNote(*midiOut_, old, note);
 }
 
-void TunerView::CommitNoteRange() { SendNoteRange(); }
+void TunerView::CommitNoteRange() {
+    SendNoteRange();
+}
 
 // ---- Results from the capture thread -------------------------------------
 

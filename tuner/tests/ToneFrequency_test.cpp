@@ -1,13 +1,13 @@
 // The measurement the reference tone is tuned by: the mean frequency of a
 // wavering, harmonic-rich tone, across the keyboard and at sub-cent offsets.
+#include "tuner/ToneFrequency.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
-
-#include "tuner/ToneFrequency.h"
 
 namespace svt {
 namespace {
@@ -23,7 +23,8 @@ std::vector<float> WaveringTone(double hz, double phase) {
     double theta = phase;
     for (size_t i = 0; i < x.size(); ++i) {
         const double t = double(i) / kRate;
-        theta += 2.0 * std::numbers::pi * hz * (1.0 + depth * std::sin(2.0 * std::numbers::pi * 5.0 * t)) / kRate;
+        theta += 2.0 * std::numbers::pi * hz *
+                 (1.0 + depth * std::sin(2.0 * std::numbers::pi * 5.0 * t)) / kRate;
         double v = 0.0;
         const double amplitude[] = {0.2, 1.0, 0.7, 0.4, 0.2};
         for (int h = 1; h <= 5; ++h)

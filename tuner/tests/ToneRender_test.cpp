@@ -114,7 +114,8 @@ TEST_F(ToneRenderTest, CalibrationRetunesTheHeldNote) {
     for (const double calibration : {0.5, -6.0, 6.0, -0.75}) {
         PitchBend(*synth, calibration);
         const std::vector<float> bent = Render(0.6);
-        EXPECT_NEAR(Cents(PitchOf(bent, 0.1, 0.5, Expected(60, calibration)), reference), calibration * 100, kBentTolerance)
+        EXPECT_NEAR(Cents(PitchOf(bent, 0.1, 0.5, Expected(60, calibration)), reference),
+                    calibration * 100, kBentTolerance)
             << "calibration " << calibration;
         EXPECT_EQ(synth->ActiveVoices(), voices) << "a bend must not strike the note again";
     }

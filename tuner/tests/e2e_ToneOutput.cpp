@@ -24,7 +24,8 @@ using test::PulseServer;
 void StartServer(PulseServer& server) {
     if (!PulseServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed";
     std::string error;
-    ASSERT_TRUE(server.Start({"module-null-sink sink_name=spk rate=44100 channels=2"}, &error)) << error;
+    ASSERT_TRUE(server.Start({"module-null-sink sink_name=spk rate=44100 channels=2"}, &error))
+        << error;
 }
 
 // Plays A4 at -75 cents through the given drivers and returns the pitch

@@ -110,10 +110,10 @@ TEST(ResultHandOffStress, ManyBlocksWithCancelsFromTheUiThread) {
     });
     int tick = 0;
     const bool done = ui.RunUntil([&] { return finished.load(); },
-                [&] {
-                    if (++tick % 97 == 0) handOff.Cancel();
-                    if (tick % 97 == 3) handOff.Resume();
-                });
+                                  [&] {
+                                      if (++tick % 97 == 0) handOff.Cancel();
+                                      if (tick % 97 == 3) handOff.Resume();
+                                  });
     if (!done) handOff.Cancel();  // lets the capture thread end
     capture.join();
     EXPECT_GT(handled, 0);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <memory>
 #include <atomic>
+#include <memory>
 #include <random>
 #include <string>
 

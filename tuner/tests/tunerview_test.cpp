@@ -1,22 +1,23 @@
 // TunerView driven through its modes with a tone-producing capture engine, a
 // recording MIDI output and a host whose posted calls the test runs as the
 // UI thread. Pictures of characteristic states go to the build tree.
+#include "tuner/TunerView.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <thread>
-#include <cstdlib>
-#include <cstdio>
-#include <atomic>
-#include <functional>
 #include <utility>
 #include <vector>
 
 #include "display/ResourceSkinImages.h"
 #include "tuner/ReferenceTone.h"
-#include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
 #include "tuner/tests/support/ToneCaptureEngine.h"
@@ -196,10 +197,22 @@ TEST_F(TunerViewTest, PianoAnalysesTheWholeKeyboardAfterEveryModeChange) {
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"Off to Chromatic", [&] { view->OnTuneChromatic(); }},
         {"Chromatic to Manual", [&] { view->OnTuneManual(); }},
-        {"note picked in Manual", [&] { view->SelectNote(40); view->CommitNoteRange(); }},
+        {"note picked in Manual",
+         [&] {
+             view->SelectNote(40);
+             view->CommitNoteRange();
+         }},
         {"Manual to Chromatic", [&] { view->OnTuneChromatic(); }},
-        {"Sound to Manual", [&] { view->OnTuneSound(); view->OnTuneManual(); }},
-        {"Off to Chromatic again", [&] { view->OnTuneOff(); view->OnTuneChromatic(); }},
+        {"Sound to Manual",
+         [&] {
+             view->OnTuneSound();
+             view->OnTuneManual();
+         }},
+        {"Off to Chromatic again",
+         [&] {
+             view->OnTuneOff();
+             view->OnTuneChromatic();
+         }},
     };
     for (const auto& [what, step] : steps) {
         step();

@@ -72,7 +72,7 @@ public:
     QStringList errors;
     std::function<void()> duringError;
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<std::function<void()>> queue_;

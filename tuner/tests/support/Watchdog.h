@@ -16,7 +16,7 @@
 namespace svt::testing {
 
 class Watchdog {
-public:
+  public:
     // `doing` is called on the watchdog's thread when time is up; it must
     // only read atomics.
     Watchdog(std::chrono::seconds limit, std::function<std::string()> doing)
@@ -41,7 +41,7 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable cv_;
     bool disarmed_ = false;
