@@ -66,8 +66,9 @@ void UseExactPitchWheel(fluid_synth_t* synth) {
 constexpr double kTruncationToRounding = 0.5;
 
 // Each key of the reference tone's instrument sounds alone, offline, with no
-// bend; the attack is skipped and the mean frequency of a steady second is
-// measured. A key's correction is its deviation from equal temperament with
+// bend; the attack is skipped and the mean frequency of the next two seconds
+// is measured (the samples of an oboe waver, so a shorter stretch would not
+// give its pitch). A key's correction is its deviation from equal temperament with
 // the opposite sign; keys the instrument does not sound keep none.
 constexpr double kAttackSeconds = 0.2;
 constexpr double kMeasureSeconds = 2.0;
@@ -226,8 +227,9 @@ void FluidSynthMidiOut::ShortMsg(uint32_t message) {
             if (data2 == 0) {
                 fluid_synth_noteoff(synth_, channel, data1);
             } else {
-                // The tone is one note at a time, so the channel's fine tune
-                // can carry the correction of the key about to sound.
+                // The output plays the reference tone's oboe one note at a
+                // time, so the channel's fine tune can carry the correction
+                // of the key about to sound.
                 fluid_synth_set_gen(synth_, channel, GEN_FINETUNE,
                                     float(tuning_.cents[data1] + kTruncationToRounding));
                 fluid_synth_noteon(synth_, channel, data1, data2);
