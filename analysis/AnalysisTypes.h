@@ -7,6 +7,13 @@ namespace svt {
 
 enum InstrumentMode : int32_t { General = 0, Guitar = 1, Piano = 2 };
 
+// The piano's string inharmonicity coefficient B: partial n sounds at
+// n f0 sqrt(1 + B n^2). The user sets it in steps (stored as a step count);
+// the default suits a mid-size piano.
+inline constexpr double kDefaultInharmonicity = 0.00025;
+inline constexpr double kInharmonicityStep = 2.5e-05;
+inline constexpr double kMaxInharmonicity = 0.0025;
+
 // Error codes of the analysis driver (the capture engine's are -1..-14).
 enum AnalysisError : int32_t {
     kAnalysisBufferError = -15,     // analyser or channel missing at construction

@@ -13,7 +13,7 @@ struct DetectorConfig {
     InstrumentMode mode = General;
     double lowBin = 0.0;          // detection bounds, in 11025 Hz bins
     double highBin = 0.0;
-    double inharmonicity = 0.00025;
+    double inharmonicity = kDefaultInharmonicity;
 };
 
 // What the driver hands a detector for one block (capture thread).

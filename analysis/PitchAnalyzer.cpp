@@ -57,7 +57,7 @@ PitchAnalyzer::PitchAnalyzer(AnalysisListener* listener) : listener_(listener) {
     config_.mode = General;
     config_.lowBin = LowBinFor(kLowestNote);
     config_.highBin = HighBinFor(kHighestNote);
-    config_.inharmonicity = 0.00025;
+    config_.inharmonicity = kDefaultInharmonicity;
     if (listener_) resultHook_ = listener_->GetResultHook();
     std::lock_guard<std::mutex> lock(gInstanceMutex);
     gInstance = this;
@@ -90,7 +90,7 @@ int32_t PitchAnalyzer::IsRunning() const {
 bool PitchAnalyzer::StoreInstrumentMode(int32_t mode, double inharmonicity) {
     if (mode == Piano) {
         config_.mode = Piano;
-        if (!(inharmonicity >= 0.0 && inharmonicity <= 0.0025)) return false;
+        if (!(inharmonicity >= 0.0 && inharmonicity <= kMaxInharmonicity)) return false;
         config_.inharmonicity = inharmonicity;
         config_.lowBin = kA0Bin * std::exp2(kPianoLowExponent);
         config_.highBin = kA0Bin * std::exp2(kPianoHighExponent);

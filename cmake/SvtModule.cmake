@@ -1,6 +1,7 @@
 # svt_add_test(NAME name SOURCES ... LIBS ... LABELS ... [TIMEOUT s])
-# Builds one GoogleTest executable beside its module and registers its tests
-# with CTest under the given labels (unit, stress, gui, e2e).
+# Builds one GoogleTest executable beside its module, linked with the shared
+# test-support library, and registers its tests with CTest under the given
+# labels (unit, stress, gui, e2e).
 function(svt_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT SVT_BUILD_TESTS)
@@ -10,7 +11,8 @@ function(svt_add_test)
     set(T_TIMEOUT 300)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} svt_testsupport GTest::gtest GTest::gmock
+                        GTest::gtest_main)
   if("stress" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY SVT_STRESS_TARGETS ${T_NAME})
   endif()

@@ -24,7 +24,7 @@ struct PanelState {
     bool piano = false;
     int zoom = 0;                 // 0 automatic, else 1..64
     double calibration = 0.0;     // semitones
-    double inharmonicity = 0.00025;
+    double inharmonicity = 0.0;   // the piano coefficient the session uses
     bool harmonicsGrid = false;
     HalfNoteStyle halfNoteStyle = HalfNoteStyle::Auto;
     int clefBoundLow = 7, clefBoundHigh = 39;  // white keys

@@ -5,26 +5,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# A test that fails is run once more before the run fails: the end-to-end
-# tests drive real audio servers in real time, and a heavily loaded machine
-# can starve one. A fault that shows twice in a row still fails the run.
-RETRY=(--repeat until-pass:2)
+# No test is ever run a second time: a test that fails once is a fault to
+# find, whether it fails every time or one time in a hundred.
 
 scripts/deps.sh
 JOBS=$(nproc)
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$JOBS"
-ctest --preset release -j"$JOBS" "${RETRY[@]}"
+ctest --preset release -j"$JOBS"
 
 if [[ "${SVT_SKIP_SANITIZERS:-0}" != 1 ]]; then
   cmake --preset asan >/dev/null
   cmake --build --preset asan -j"$JOBS"
-  ctest --preset asan -j"$JOBS" "${RETRY[@]}" -L 'unit|stress'
+  ctest --preset asan -j"$JOBS" -L 'unit|stress'
 
   cmake --preset tsan >/dev/null
   cmake --build --preset tsan -j"$JOBS" --target stress_tests
-  ctest --preset tsan -j"$JOBS" "${RETRY[@]}" -L 'stress'
+  ctest --preset tsan -j"$JOBS" -L 'stress'
 fi
 
 # --- Fuzzing: the sound-file reader and the settings parser under libFuzzer,

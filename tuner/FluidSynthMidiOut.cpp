@@ -1,18 +1,25 @@
 #include "tuner/FluidSynthMidiOut.h"
 
 #include <fluidsynth.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QtGlobal>
+#include <cmath>
+#include <map>
 #include <mutex>
 #include <utility>
+
+#include "analysis/PitchScale.h"
+#include "tuner/ReferenceTone.h"
+#include "tuner/ToneFrequency.h"
 
 namespace svt {
 
 namespace {
 
 // FluidSynth reports through a process-wide log. Errors and warnings go to
-// the program's log; the last error of an Open on this thread explains its
+// the program's log; the last error of a load on this thread explains its
 // failure.
 thread_local std::string lastFluidError;
 
@@ -32,27 +39,114 @@ void InstallLogOnce() {
     });
 }
 
+// The pitch wheel moves the pitch by exactly its sensitivity at either end.
+// The synthesizer's default pitch-wheel modulator gives 12700/128 cents per
+// semitone of sensitivity, so a bend of 6 semitones falls almost 5 cents
+// short; a second modulator from the same sources adds the missing 100/128
+// (modulators of the same sources add up).
+constexpr double kDefaultPitchWheelAmount = 12700.0;
+constexpr double kExactPitchWheelAmount = 12800.0;
+
+void UseExactPitchWheel(fluid_synth_t* synth) {
+    fluid_mod_t* mod = new_fluid_mod();
+    fluid_mod_set_source1(mod, FLUID_MOD_PITCHWHEEL,
+                          FLUID_MOD_GC | FLUID_MOD_LINEAR | FLUID_MOD_BIPOLAR | FLUID_MOD_POSITIVE);
+    fluid_mod_set_source2(
+        mod, FLUID_MOD_PITCHWHEELSENS,
+        FLUID_MOD_GC | FLUID_MOD_LINEAR | FLUID_MOD_UNIPOLAR | FLUID_MOD_POSITIVE);
+    fluid_mod_set_dest(mod, GEN_PITCH);
+    fluid_mod_set_amount(mod, kExactPitchWheelAmount - kDefaultPitchWheelAmount);
+    fluid_synth_add_default_mod(synth, mod, FLUID_SYNTH_ADD);
+    delete_fluid_mod(mod);
+}
+
+// The synthesizer turns a voice's pitch into a playback rate in whole cents,
+// dropping the fraction; half a cent added makes that a rounding, so a tone
+// is never more than half a cent from where its corrections put it.
+constexpr double kTruncationToRounding = 0.5;
+
+// Each key of the reference tone's instrument sounds alone, offline, with no
+// bend; the attack is skipped and the mean frequency of the next two seconds
+// is measured (the samples of an oboe waver, so a shorter stretch would not
+// give its pitch). A key's correction is its deviation from equal temperament with
+// the opposite sign; keys the instrument does not sound keep none.
+constexpr double kAttackSeconds = 0.2;
+constexpr double kMeasureSeconds = 2.0;
+
+KeyTuning MeasureKeys(fluid_synth_t* synth, double rate) {
+    KeyTuning tuning;
+    const int attack = static_cast<int>(kAttackSeconds * rate);
+    const int steady = static_cast<int>(kMeasureSeconds * rate);
+    std::vector<float> left(attack + steady), right(left.size());
+    // The effects change no pitch and cost most of the rendering time.
+    fluid_synth_reverb_on(synth, -1, 0);
+    fluid_synth_chorus_on(synth, -1, 0);
+    fluid_synth_program_change(synth, 0, kOboeProgram);
+    for (int k = kLowestNote; k <= kHighestNote; ++k) {
+        fluid_synth_noteon(synth, 0, k, kToneVelocity);
+        const bool sounds = fluid_synth_get_active_voice_count(synth) > 0;
+        if (sounds)
+            fluid_synth_write_float(synth, attack + steady, left.data(), 0, 1, right.data(), 0, 1);
+        fluid_synth_all_sounds_off(synth, 0);
+        if (!sounds) continue;
+        const double nominal = 440.0 * std::exp2((k - 69) / 12.0);
+        const double hz = MeasureToneFrequency(left.data() + attack, steady, rate, nominal);
+        if (hz <= 0.0) continue;
+        tuning.cents[k] = -1200.0 * std::log2(hz / nominal);
+        tuning.measured.set(k);
+    }
+    // Back to a fresh synthesizer: no voice, no effect tail, channels at
+    // their defaults.
+    fluid_synth_system_reset(synth);
+    fluid_synth_reverb_on(synth, -1, 1);
+    fluid_synth_chorus_on(synth, -1, 1);
+    return tuning;
+}
+
+// Tunings measured in this process, by soundfont file (path, size and time of
+// change) and sample rate: a soundfont is measured once however many outputs
+// load it.
+std::mutex gTuningsMutex;
+std::map<std::string, KeyTuning> gTunings;
+
+std::string SoundfontId(const std::string& path, double rate) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return path + '|' + std::to_string(st.st_size) + '|' + std::to_string(st.st_mtim.tv_sec) + '.' +
+           std::to_string(st.st_mtim.tv_nsec) + '|' + std::to_string(rate);
+}
+
 }  // namespace
 
 FluidSynthMidiOut::FluidSynthMidiOut() : FluidSynthMidiOut(Options{}) {}
 
-FluidSynthMidiOut::FluidSynthMidiOut(Options options) : options_(std::move(options)) {}
-
-FluidSynthMidiOut::~FluidSynthMidiOut() {
-    Close();
+FluidSynthMidiOut::FluidSynthMidiOut(Options options) : options_(std::move(options)) {
+    InstallLogOnce();
+    loader_ = std::thread([this] { Load(); });
 }
 
-bool FluidSynthMidiOut::Open() {
-    if (synth_) return true;
-    InstallLogOnce();
-    lastError_.clear();
-    lastFluidError.clear();
-    // Checked first so that a missing soundfont gets a plain message.
-    if (::access(options_.soundfont.c_str(), R_OK) != 0)
-        return Fail("soundfont \"" + options_.soundfont + "\" not found or not readable");
+FluidSynthMidiOut::~FluidSynthMidiOut() {
+    WaitLoaded();
+    Close();
+    if (synth_) delete_fluid_synth(synth_);
+    if (settings_) delete_fluid_settings(settings_);
+}
 
+void FluidSynthMidiOut::WaitLoaded() {
+    if (loader_.joinable()) loader_.join();
+}
+
+void FluidSynthMidiOut::Load() {
+    // Checked first so that a missing soundfont gets a plain message.
+    if (::access(options_.soundfont.c_str(), R_OK) != 0) {
+        loadError_ = "soundfont \"" + options_.soundfont + "\" not found or not readable";
+        return;
+    }
     settings_ = new_fluid_settings();
-    if (!settings_) return Fail("cannot create the synthesizer settings");
+    if (!settings_) {
+        loadError_ = "cannot create the synthesizer settings";
+        return;
+    }
     fluid_settings_setnum(settings_, "synth.sample-rate", options_.sampleRate);
     fluid_settings_setnum(settings_, "synth.gain", 0.5);
     // FluidSynth's default of 16 periods of 64 frames breaks up into gaps on
@@ -61,18 +155,52 @@ bool FluidSynthMidiOut::Open() {
     fluid_settings_setint(settings_, "audio.period-size", 1024);
     fluid_settings_setint(settings_, "audio.periods", 4);
     synth_ = new_fluid_synth(settings_);
-    if (!synth_) return Fail("cannot create the synthesizer: " + lastFluidError);
-    if (fluid_synth_sfload(synth_, options_.soundfont.c_str(), 1) == FLUID_FAILED)
-        return Fail("cannot load soundfont \"" + options_.soundfont + "\": " + lastFluidError);
+    if (!synth_) {
+        loadError_ = "cannot create the synthesizer: " + lastFluidError;
+        return;
+    }
+    if (fluid_synth_sfload(synth_, options_.soundfont.c_str(), 1) == FLUID_FAILED) {
+        loadError_ = "cannot load soundfont \"" + options_.soundfont + "\": " + lastFluidError;
+        delete_fluid_synth(synth_);
+        synth_ = nullptr;
+        return;
+    }
+    UseExactPitchWheel(synth_);
+    TuneKeys();
+}
 
-    if (options_.audioDrivers.empty()) return true;
+void FluidSynthMidiOut::TuneKeys() {
+    const std::string id = SoundfontId(options_.soundfont, options_.sampleRate);
+    {
+        std::lock_guard lock(gTuningsMutex);
+        if (auto it = gTunings.find(id); it != gTunings.end()) tuning_ = it->second;
+    }
+    if (tuning_.measured.none()) {
+        tuning_ = MeasureKeys(synth_, options_.sampleRate);
+        std::lock_guard lock(gTuningsMutex);
+        if (!id.empty()) gTunings[id] = tuning_;
+    }
+}
+
+bool FluidSynthMidiOut::Open() {
+    if (open_) return true;
+    WaitLoaded();
+    lastError_.clear();
+    if (!synth_) return Fail(loadError_);
+    if (options_.audioDrivers.empty()) {
+        open_ = true;
+        return true;
+    }
     std::string tried;
     for (const std::string& name : options_.audioDrivers) {
         tried += (tried.empty() ? "" : ", ") + name;
         // A driver this FluidSynth was built without is refused here.
         if (fluid_settings_setstr(settings_, "audio.driver", name.c_str()) != FLUID_OK) continue;
         driver_ = new_fluid_audio_driver(settings_, synth_);
-        if (driver_) return true;
+        if (driver_) {
+            open_ = true;
+            return true;
+        }
     }
     return Fail("no audio output (tried " + tried + ")");
 }
@@ -85,7 +213,7 @@ bool FluidSynthMidiOut::Fail(std::string message) {
 }
 
 void FluidSynthMidiOut::ShortMsg(uint32_t message) {
-    if (!synth_) return;
+    if (!open_) return;
     const int status = message & 0xFF;
     const int channel = status & 0x0F;
     const int data1 = (message >> 8) & 0x7F;
@@ -96,10 +224,16 @@ void FluidSynthMidiOut::ShortMsg(uint32_t message) {
             break;
         case 0x90:
             // Velocity 0 is a note off by MIDI convention.
-            if (data2 == 0)
+            if (data2 == 0) {
                 fluid_synth_noteoff(synth_, channel, data1);
-            else
+            } else {
+                // The output plays the reference tone's oboe one note at a
+                // time, so the channel's fine tune can carry the correction
+                // of the key about to sound.
+                fluid_synth_set_gen(synth_, channel, GEN_FINETUNE,
+                                    float(tuning_.cents[data1] + kTruncationToRounding));
                 fluid_synth_noteon(synth_, channel, data1, data2);
+            }
             break;
         case 0xA0:
             fluid_synth_key_pressure(synth_, channel, data1, data2);
@@ -123,21 +257,20 @@ void FluidSynthMidiOut::ShortMsg(uint32_t message) {
 
 void FluidSynthMidiOut::Close() {
     // The driver goes first: deleting it joins the audio thread that reads
-    // the synthesizer.
+    // the synthesizer. The voices still sounding (a note's release) are cut,
+    // so the next Open starts in silence.
     if (driver_) delete_fluid_audio_driver(driver_);
-    if (synth_) delete_fluid_synth(synth_);
-    if (settings_) delete_fluid_settings(settings_);
     driver_ = nullptr;
-    synth_ = nullptr;
-    settings_ = nullptr;
+    if (open_ && synth_) fluid_synth_all_sounds_off(synth_, -1);
+    open_ = false;
 }
 
 int FluidSynthMidiOut::ActiveVoices() const {
-    return synth_ ? fluid_synth_get_active_voice_count(synth_) : 0;
+    return open_ ? fluid_synth_get_active_voice_count(synth_) : 0;
 }
 
 bool FluidSynthMidiOut::Render(float* left, float* right, int frames) {
-    if (!synth_ || driver_ || frames < 0) return false;
+    if (!open_ || driver_ || frames < 0) return false;
     return fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1) == FLUID_OK;
 }
 

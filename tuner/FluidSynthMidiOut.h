@@ -1,11 +1,20 @@
 // The MIDI output of the reference tone: a General MIDI synthesizer embedded
 // in the process (FluidSynth) with a soundfont, playing through PulseAudio or,
-// failing that, ALSA. Its objects exist only between Open and Close.
+// failing that, ALSA.
+//
+// The synthesizer is built once and kept: constructing the output starts a
+// background thread that loads the soundfont (seconds for a large one) and
+// retunes each key of the reference tone's instrument so that it sounds at its
+// exact frequency, whatever the soundfont's samples are tuned to. Open then
+// only opens the audio output, so entering Sound mode is instant.
 #pragma once
 
 #include <fluidsynth/types.h>
 
+#include <array>
+#include <bitset>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tuner/MidiOut.h"
@@ -13,6 +22,13 @@
 namespace svt {
 
 inline constexpr const char* kDefaultSoundfont = "/usr/share/sounds/sf2/default-GM.sf2";
+
+// The correction in cents of each MIDI key, and the keys that were measured
+// (those the reference tone's instrument sounds).
+struct KeyTuning {
+    std::array<double, 128> cents{};
+    std::bitset<128> measured;
+};
 
 class FluidSynthMidiOut final : public MidiOut {
   public:
@@ -25,39 +41,58 @@ class FluidSynthMidiOut final : public MidiOut {
     };
 
     FluidSynthMidiOut();
+    // Starts loading in the background. UI thread.
     explicit FluidSynthMidiOut(Options options);
+    // Waits for the loading to end. UI thread.
     ~FluidSynthMidiOut() override;
     FluidSynthMidiOut(const FluidSynthMidiOut&) = delete;
     FluidSynthMidiOut& operator=(const FluidSynthMidiOut&) = delete;
 
-    // Fails when the soundfont cannot be loaded or no audio driver opens.
+    // Opens the audio output of the loaded synthesizer. Waits for the loading
+    // only when it has not finished yet (in the first seconds after start).
+    // Fails when the soundfont could not be loaded or no audio driver opens.
     // UI thread.
     bool Open() override;
     // Note on/off, control and program change, pitch bend and pressure; other
-    // messages are ignored. UI thread (the synthesizer locks internally
-    // against its audio thread).
+    // messages are ignored, and all of them while closed. UI thread (the
+    // synthesizer locks internally against its audio thread).
     void ShortMsg(uint32_t message) override;
-    // Stops the audio thread and frees the synthesizer. UI thread.
+    // Silences the synthesizer and closes the audio output; the synthesizer
+    // and its soundfont stay loaded. UI thread.
     void Close() override;
 
-    bool IsOpen() const { return synth_ != nullptr; }
+    bool IsOpen() const { return open_; }
     // Voices sounding now, those in their release included; 0 when closed.
     // UI thread.
     int ActiveVoices() const;
     // Why the last Open failed, for the log; empty after a successful Open.
     const std::string& LastError() const { return lastError_; }
+    // The corrections the keys are played with. UI thread, after Open.
+    const KeyTuning& Tuning() const { return tuning_; }
 
     // Renders `frames` stereo frames into the two buffers. Only when opened
     // without audio output; false otherwise. Caller's thread.
     bool Render(float* left, float* right, int frames);
 
   private:
+    // Loader thread: builds the synthesizer, loads the soundfont, tunes it.
+    void Load();
+    void TuneKeys();
+    // UI thread: lets the loader finish.
+    void WaitLoaded();
     bool Fail(std::string message);
 
     Options options_;
+    std::thread loader_;
+    // Written by the loader thread before it ends; read by the UI thread
+    // only after joining it.
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
+    std::string loadError_;
+    KeyTuning tuning_;
+
     fluid_audio_driver_t* driver_ = nullptr;
+    bool open_ = false;
     std::string lastError_;
 };
 

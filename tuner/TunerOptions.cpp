@@ -4,15 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "display/KeyboardLayout.h"
 #include "tuner/ReferenceTone.h"
 #include "tuner/TunerView.h"
 
 namespace svt {
 namespace {
 
-constexpr double kInharmonicityStep = 2.5e-05;
-constexpr double kInharmonicityMax = 0.0025;
 constexpr int kZoomLadder[] = {0, 1, 2, 4, 8, 16, 32, 64};
 constexpr int kZoomRungs = 8;
 
@@ -37,18 +34,13 @@ void TunerView::SetInstrument(InstrumentMode mode) {
     if (instrument_ == mode) return;
     const bool leavingPiano = instrument_ == Piano;
     instrument_ = mode;
-    if (mode == Piano) {
-        if (analyzer_) {
-            analyzer_->SetInstrumentMode(Piano, inharmonicity_);
-            analyzer_->SetNoteRange(21, 108);  // the whole keyboard
-        }
-    } else {
-        if (leavingPiano && analyzer_) {
-            analyzer_->SetNoteRange(WhiteKeyNote(noteRangeLow_), WhiteKeyNote(noteRangeHigh_));
-        }
-        if (analyzer_) analyzer_->SetInstrumentMode(mode, inharmonicity_);
+    // The piano mode sets its own search bounds, so the note range follows
+    // it: the whole keyboard for the piano, the range fields otherwise.
+    if (analyzer_) analyzer_->SetInstrumentMode(mode, inharmonicity_);
+    if (leavingPiano || mode == Piano) {
+        SendNoteRange();
+        if (IsAnalysing(Mode())) RedrawLowerRow();
     }
-    if (IsAnalysing(Mode()) && (leavingPiano || mode == Piano)) RedrawLowerRow();
     panel_.DrawInstrumentKnob(instrument_, true);
 }
 
@@ -58,7 +50,8 @@ void TunerView::RotateInstrument() {
 
 void TunerView::StepInharmonicity(int direction) {
     if (!IsAnalysing(Mode()) || instrument_ != Piano) return;
-    inharmonicity_ = std::clamp(inharmonicity_ + direction * kInharmonicityStep, 0.0, kInharmonicityMax);
+    inharmonicity_ =
+        std::clamp(inharmonicity_ + direction * kInharmonicityStep, 0.0, kMaxInharmonicity);
     if (analyzer_) analyzer_->SetInstrumentMode(Piano, inharmonicity_);
 }
 

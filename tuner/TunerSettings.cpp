@@ -61,7 +61,7 @@ void TunerSettings::Load(const ProfileStore& store) {
     instrument = InRange(inst, 0, 2) ? static_cast<InstrumentMode>(inst) : General;
 
     const int32_t k = Read(store, "ConstantK", 10);
-    inharmonicity = InRange(k, 0, 100) ? k * 2.5e-05 : 0.00025;
+    inharmonicity = InRange(k, 0, 100) ? k * kInharmonicityStep : kDefaultInharmonicity;
 
     const int32_t every = Read(store, "DispTimes", 1);
     displayEvery = InRange(every, 1, 3) ? every : 1;

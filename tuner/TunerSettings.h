@@ -22,7 +22,7 @@ struct TunerSettings {
     int32_t zoomWaveform = 0;             // "ZoomScaleW": 0 automatic, 1, 2, 4 .. 64
     int32_t zoomSpectrum = 1;             // "ZoomScaleF": as zoomWaveform
     InstrumentMode instrument = General;  // "Instrument"
-    double inharmonicity = 0.00025;       // "ConstantK" x 2.5e-05, 0 .. 0.0025
+    double inharmonicity = kDefaultInharmonicity;  // "ConstantK" steps of kInharmonicityStep
     int32_t displayEvery = 1;             // "DispTimes": 1..3
     double calibration = 0.0;             // "RefCent" x 0.01 semitones, -6 .. +6
     int32_t halfNoteStyle = 0;            // "Halfnote": 0 Auto, 1 SharpAlways, 2 FlatAlways

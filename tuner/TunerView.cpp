@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "analysis/ErrorMessages.h"
+#include "analysis/PitchScale.h"
 #include "display/KeyboardLayout.h"
 #include "resources/ResourceModule.h"
 #include "tuner/ReferenceTone.h"
@@ -16,6 +18,12 @@ std::atomic<TunerView*> gInstance{nullptr};
 
 int MidiOfWhiteKey(int whiteKey) { return WhiteKeyNote(whiteKey); }
 
+// The message for an error code in the current language; every code has one.
+QString ErrorMessage(int32_t code) {
+    const QString text = ResourceModule::Instance().String(ErrorTextId(code));
+    if (text.isEmpty()) return QString::fromStdString(EnglishErrorText(code));
+    return QString::fromStdString(FillErrorCode(text.toStdString(), code));
+}
 constexpr int kMidiOpenFailedText = 61402;
 constexpr int kErrorCaptionText = 61403;
 
@@ -112,8 +120,9 @@ bool TunerView::StartAnalyzer(bool manual) {
     // Starting joins the capture thread of the previous run, which may still
     // be finishing a block: results are accepted again only afterwards, so
     // that thread can never wait here for a UI thread that waits for it.
+    const auto [low, high] = AnalysedNotes();
     analyzer_->Start(manual ? 1 : 0, currentNote_, instrument_, inharmonicity_, noiseReduction_,
-                     nullptr, nullptr, MidiOfWhiteKey(noteRangeLow_), MidiOfWhiteKey(noteRangeHigh_));
+                     nullptr, nullptr, low, high);
     handOff_.Resume();
     return true;
 }
@@ -141,46 +150,55 @@ void TunerView::EnterOff() {
     UpdateDisplay();
 }
 
-void TunerView::OnTuneChromatic() {
+bool TunerView::BeginAnalysing(bool manual) {
     const TuneMode from = Mode();
-    if (from == TuneMode::Chromatic) return;
-    if (from != TuneMode::Manual) {
-        EndSoundIfPlaying();
-        if (!StartAnalyzer(false)) {
-            if (from == TuneMode::Sound) EnterOff();
-            return;
-        }
-    }
+    if (IsAnalysing(from)) return true;  // the other analysing mode keeps the analyzer running
+    EndSoundIfPlaying();
+    if (StartAnalyzer(manual)) return true;
+    if (from == TuneMode::Sound) EnterOff();
+    return false;
+}
+
+void TunerView::EnterAnalysing(TuneMode mode) {
+    jumpFilter_ = JumpFilter{};
+    mode_ = mode;
+    SendNoteRange();
+    RedrawSwitch();
+}
+
+void TunerView::OnTuneChromatic() {
+    if (Mode() == TuneMode::Chromatic || !BeginAnalysing(false)) return;
     // Bring back the user's range that entering Manual stored.
     settings_.LoadNoteRange(store_);
     noteRangeLow_ = settings_.noteRangeLow;
     noteRangeHigh_ = settings_.noteRangeHigh;
-    if (analyzer_) analyzer_->SetNoteRange(MidiOfWhiteKey(noteRangeLow_), MidiOfWhiteKey(noteRangeHigh_));
-    jumpFilter_ = JumpFilter{};
-    mode_ = TuneMode::Chromatic;
-    RedrawSwitch();
+    EnterAnalysing(TuneMode::Chromatic);
 }
 
 void TunerView::OnTuneManual() {
-    const TuneMode from = Mode();
-    if (from == TuneMode::Manual) return;
-    if (from != TuneMode::Chromatic) {
-        EndSoundIfPlaying();
-        if (!StartAnalyzer(true)) {
-            if (from == TuneMode::Sound) EnterOff();
-            return;
-        }
-    }
+    if (Mode() == TuneMode::Manual || !BeginAnalysing(true)) return;
     // Store the user's range (never a search window: outside Manual the
     // range fields hold the user's range).
     settings_.noteRangeLow = noteRangeLow_;
     settings_.noteRangeHigh = noteRangeHigh_;
     settings_.SaveNoteRange(store_);
-    jumpFilter_ = JumpFilter{};
-    mode_ = TuneMode::Manual;
     ApplyManualWindow();
-    if (analyzer_) analyzer_->SetNoteRange(MidiOfWhiteKey(noteRangeLow_), MidiOfWhiteKey(noteRangeHigh_));
-    RedrawSwitch();
+    EnterAnalysing(TuneMode::Manual);
+}
+
+void TunerView::RestoreUserRange() {
+    noteRangeLow_ = settings_.noteRangeLow;
+    noteRangeHigh_ = settings_.noteRangeHigh;
+}
+
+std::pair<int, int> TunerView::AnalysedNotes() const {
+    if (instrument_ == Piano) return {kLowestNote, kHighestNote};
+    return {MidiOfWhiteKey(noteRangeLow_), MidiOfWhiteKey(noteRangeHigh_)};
+}
+
+void TunerView::SendNoteRange() {
+    const auto [low, high] = AnalysedNotes();
+    if (analyzer_) analyzer_->SetNoteRange(low, high);
 }
 
 void TunerView::ApplyManualWindow() {
@@ -193,15 +211,13 @@ void TunerView::OnTuneSound() {
     const TuneMode from = Mode();
     if (from == TuneMode::Sound) return;
     if (IsAnalysing(from)) StopAnalyzer();
-    if (from == TuneMode::Manual) {
-        // Leaving Manual brings the user's range back into the range fields.
-        noteRangeLow_ = settings_.noteRangeLow;
-        noteRangeHigh_ = settings_.noteRangeHigh;
-    }
+    if (from == TuneMode::Manual) RestoreUserRange();
     if (!midiOut_ || !midiOut_->Open()) {
+        // Off first: the message box runs an event loop, and what it
+        // handles (a stop notice, a command) must find the session settled.
+        EnterOff();
         host_.ShowError(Text(kMidiOpenFailedText, "Failed to Open MIDI device"),
                         Text(kErrorCaptionText, "ERROR"));
-        EnterOff();
         return;
     }
     mode_ = TuneMode::Sound;
@@ -216,10 +232,7 @@ void TunerView::OnTuneOff() {
     if (from == TuneMode::Off) return;
     if (IsAnalysing(from)) StopAnalyzer();
     EndSoundIfPlaying();
-    if (from == TuneMode::Manual) {
-        noteRangeLow_ = settings_.noteRangeLow;
-        noteRangeHigh_ = settings_.noteRangeHigh;
-    }
+    if (from == TuneMode::Manual) RestoreUserRange();
     EnterOff();
 }
 
@@ -237,7 +250,7 @@ void TunerView::SelectNote(int note) {
 }
 
 void TunerView::CommitNoteRange() {
-    if (analyzer_) analyzer_->SetNoteRange(MidiOfWhiteKey(noteRangeLow_), MidiOfWhiteKey(noteRangeHigh_));
+    SendNoteRange();
 }
 
 // ---- Results from the capture thread -------------------------------------
@@ -302,10 +315,7 @@ void TunerView::OnNoisePrintCaptured(const double* print0, const double* print1)
 }
 
 void TunerView::OnAnalysisError(int32_t code) {
-    if (code > -1 || code < -19) return;
-    Post([this, code] {
-        host_.ShowError(ResourceModule::Instance().String(61204 - code), Text(kErrorCaptionText, "ERROR"));
-    });
+    Post([this, code] { host_.ShowError(ErrorMessage(code), Text(kErrorCaptionText, "ERROR")); });
 }
 
 }  // namespace svt

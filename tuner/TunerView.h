@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "analysis/PitchAnalyzer.h"
 #include "display/PanelDisplay.h"
@@ -222,6 +223,19 @@ private:
     void Post(std::function<void()> call);
     void OnResultReady(const AnalysisResult* result);
     bool StartAnalyzer(bool manual);
+    // The common opening of Chromatic and Manual: from Sound or Off the tone
+    // ends and the analyzer starts. False when it could not be built (the
+    // session is then in Off).
+    bool BeginAnalysing(bool manual);
+    // The common close: the jump filter forgets, the mode is set, the
+    // analyzer gets its notes and the switch is redrawn.
+    void EnterAnalysing(TuneMode mode);
+    // Leaving Manual brings the user's range back into the range fields.
+    void RestoreUserRange();
+    // The MIDI notes the analyzer searches: the whole keyboard for the
+    // piano in every mode, else the range fields.
+    std::pair<int, int> AnalysedNotes() const;
+    void SendNoteRange();
     void StopAnalyzer();
     void EndSoundIfPlaying();
     void RedrawSwitch();
@@ -270,7 +284,7 @@ private:
     int clefBoundLow_ = 23;
     int clefBoundHigh_ = 23;
     double calibration_ = 0.0;
-    double inharmonicity_ = 0.00025;
+    double inharmonicity_ = kDefaultInharmonicity;
     bool noiseReduction_ = false;
     bool harmonicsGrid_ = true;
     int noisePrintState_ = NoisePrintNone;

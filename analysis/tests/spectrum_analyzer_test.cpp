@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/SpectrumAnalyzer.h"
-#include "analysis/tests/support/ToneGen.h"
+#include "testsupport/Signals.h"
 
 namespace svt {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "analysis/PitchAnalyzer.h"
 #include "analysis/tests/support/FakeCaptureEngine.h"
-#include "analysis/tests/support/ToneGen.h"
+#include "testsupport/Signals.h"
 
 namespace svt {
 namespace {

@@ -9,7 +9,7 @@
 #include "audio/FileToneBackend.h"
 #include "audio/SoundFileStream.h"
 #include "audio/tests/support/BadSoundFiles.h"
-#include "audio/tests/support/PitchMeasure.h"
+#include "testsupport/PitchMeasure.h"
 
 namespace svt {
 namespace {

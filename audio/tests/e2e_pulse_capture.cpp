@@ -1,13 +1,11 @@
 // Capture through RtAudio from a private PulseAudio server started by the
 // test: sine sources at several frequencies and a FIFO source fed by the
 // test, each checked for its pitch; then the server dies mid-capture.
-#include "audio/BackendCaptureEngine.h"
-#include "audio/RtAudioBackend.h"
-#include "audio/tests/support/PitchMeasure.h"
-#include "audio/tests/support/PulseServer.h"
-#include "audio/tests/support/RecordingSink.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -17,10 +15,11 @@
 #include <random>
 #include <thread>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <unistd.h>
+#include "audio/BackendCaptureEngine.h"
+#include "audio/RtAudioBackend.h"
+#include "audio/tests/support/RecordingSink.h"
+#include "testsupport/PitchMeasure.h"
+#include "testsupport/PulseServer.h"
 
 namespace svt {
 namespace {

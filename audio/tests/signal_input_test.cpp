@@ -1,14 +1,5 @@
 // Capture without a sound card: input choice, sound-file reading, the tone
 // and file signals, the looping buffer, and the engine on a paced tone.
-#include "audio/BackendCaptureEngine.h"
-#include "audio/CaptureChoice.h"
-#include "audio/FileToneBackend.h"
-#include "audio/LoopBuffer.h"
-#include "audio/SoundFileStream.h"
-#include "audio/AutoResetEvent.h"
-#include "audio/tests/support/PitchMeasure.h"
-#include "audio/tests/support/RecordingSink.h"
-
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -17,6 +8,15 @@
 #include <filesystem>
 #include <limits>
 #include <numbers>
+
+#include "audio/AutoResetEvent.h"
+#include "audio/BackendCaptureEngine.h"
+#include "audio/CaptureChoice.h"
+#include "audio/FileToneBackend.h"
+#include "audio/LoopBuffer.h"
+#include "audio/SoundFileStream.h"
+#include "audio/tests/support/RecordingSink.h"
+#include "testsupport/PitchMeasure.h"
 
 namespace svt {
 namespace {

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "audio/tests/support/PulseServer.h"
+#include "testsupport/PulseServer.h"
 #include "mixer/AlsaMixerBackend.h"
 #include "mixer/MixerControl.h"
 #include "mixer/PulseMixerBackend.h"

@@ -27,30 +27,30 @@ ResourceTable Korean() {
     return table;
 }
 
-TEST(Strings, ErrorTextsByCode) {
+TEST(Strings, ErrorTexts) {
     const std::vector<std::pair<int, const char*>> texts = {
-        {-2, "Cannot start play"},
-        {-3, "Cannot resume play"},
-        {-4, "Error in reading wave file to play"},
-        {-5, "Empty wave file error"},
-        {-6, "Cannot open sound play device"},
-        {-7, "Error in playing sound"},
-        {-8, "Failed to receive input signal from DirectSound.\nTry Again."},
-        {-9, "Cannot find sound input device"},
-        {-10, "Cannot open sound input device"},
-        {-11, "Cannot create wave file to record sound"},
-        {-12, "Error in sound input process"},
-        {-13, "Cannot assign wave file while recording"},
-        {-14, "You must stop recording first before clearing recording device"},
-        {-15, "Cannot create input buffer"},
-        {-16, "PGM_ERR: Cannot start tuning process"},
-        {-17, "PGM_ERR: Cannot start tuning process: Invalid parameter"},
-        {-18, "PGM_ERR: Cannot set a note: Invalid parameter"},
-        {-19, "PGM_ERR: Cannot set harmonics scale: Invalid parameter"},
+        {61206, "Cannot start play"},
+        {61207, "Cannot resume play"},
+        {61208, "Error in reading wave file to play"},
+        {61209, "Empty wave file error"},
+        {61210, "Cannot open sound play device"},
+        {61211, "Error in playing sound"},
+        {61212, "Failed to receive input signal from DirectSound.\nTry Again."},
+        {61213, "Cannot find sound input device"},
+        {61214, "Cannot open sound input device"},
+        {61215, "Cannot create wave file to record sound"},
+        {61216, "Error in sound input process"},
+        {61217, "Cannot assign wave file while recording"},
+        {61218, "You must stop recording first before clearing recording device"},
+        {61219, "Cannot create input buffer"},
+        {61220, "PGM_ERR: Cannot start tuning process"},
+        {61221, "PGM_ERR: Cannot start tuning process: Invalid parameter"},
+        {61222, "PGM_ERR: Cannot set a note: Invalid parameter"},
+        {61223, "PGM_ERR: Cannot set harmonics scale: Invalid parameter"},
     };
     ResourceModule& rm = ResourceModule::Instance();
     rm.UnloadLanguageModule();
-    for (const auto& [code, text] : texts) EXPECT_EQ(rm.String(61204 - code), text) << code;
+    for (const auto& [id, text] : texts) EXPECT_EQ(rm.String(id), text) << id;
     const QString first = rm.String(61205);
     EXPECT_TRUE(first.startsWith("DirectSound Initialization Error\nCheck if DirectX is installed. https://"));
     EXPECT_EQ(rm.String(57344), "Sonvale Tuner 2.2");

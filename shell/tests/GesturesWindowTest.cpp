@@ -17,8 +17,8 @@
 #include "display/SkinPanel.h"
 #include "shell/tests/WindowGrab.h"
 #include "tuner/ProfileStore.h"
-#include "tuner/tests/support/PitchMeasure.h"
-#include "tuner/tests/support/PrivatePulseServer.h"
+#include "testsupport/PitchMeasure.h"
+#include "testsupport/PulseServer.h"
 
 namespace svt {
 namespace {
@@ -77,15 +77,17 @@ class GesturesWindowTest : public QObject {
     QString Start(const QString& settingsFile, QProcess** process);
     QImage DialAt(int cents);
 
-    std::unique_ptr<PrivatePulseServer> pulse_;
+    std::unique_ptr<test::PulseServer> pulse_;
     QTemporaryDir runtime_;
     ResourceSkinImages images_;
 };
 
 void GesturesWindowTest::initTestCase() {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs an X display (run under xvfb-run)");
-    pulse_ = std::make_unique<PrivatePulseServer>();
-    QVERIFY2(pulse_->Running(), qPrintable(pulse_->Error()));
+    pulse_ = std::make_unique<test::PulseServer>();
+    std::string error;
+    QVERIFY2(pulse_->Start({"module-null-sink sink_name=spk rate=44100 channels=2"}, &error),
+             error.c_str());
     QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -188,14 +190,14 @@ void GesturesWindowTest::leverDraggedToSoundSoundsTheTone() {
     const KillOnExit guard{p};
     const QString window = Start(settings.filePath("svtuner.ini"), &p);
     QVERIFY(!window.isEmpty());
-    const auto level = [](const QByteArray& sound) {
-        const auto* s = reinterpret_cast<const float*>(sound.constData());
-        const size_t n = sound.size() / sizeof(float);
+    const auto level = [](const std::vector<float>& sound) {
+        const float* s = sound.data();
+        const size_t n = sound.size();
         double sum = 0;
         for (size_t i = 0; i < n; ++i) sum += double(s[i]) * s[i];
         return n ? std::sqrt(sum / n) : 0.0;
     };
-    QVERIFY(level(pulse_->Record(0.5, [] {})) < 0.001);
+    QVERIFY(level(pulse_->Record("spk.monitor", 0.5, [] {})) < 0.001);
 
     // Grab the lever 5 px below its top at Off and pull it down one detent.
     PanelMouse mouse(window);
@@ -208,12 +210,11 @@ void GesturesWindowTest::leverDraggedToSoundSoundsTheTone() {
     SkinPanel reference(images_, 0);
     reference.DrawModeLever(static_cast<int>(TuneMode::Sound), false);
     QVERIFY(SameRegion(GrabPanel(window), reference.Composite().Image(), ModeSwitchRect));
-    const QByteArray sound = pulse_->Record(1.0, [] {});
-    const size_t count = sound.size() / sizeof(float);
+    const std::vector<float> sound = pulse_->Record("spk.monitor", 1.0, [] {});
+    const size_t count = sound.size();
     QVERIFY(count > 22050);
-    const double hz = MeasurePitch(reinterpret_cast<const float*>(sound.constData()), count,
-                                   44100.0, 60.0, 2000.0);
-    QVERIFY2(std::abs(Cents(hz, 440.0)) < 6.0, qPrintable(QString::number(hz)));
+    const double hz = test::MeasurePitch(sound.data(), count, 44100.0, 60.0, 2000.0);
+    QVERIFY2(std::abs(test::Cents(hz, 440.0)) < 6.0, qPrintable(QString::number(hz)));
     p->terminate();
     QVERIFY(p->waitForFinished(10000));
 }

@@ -18,9 +18,9 @@
 #include "display/SkinPanel.h"
 #include "display/Widgets.h"
 #include "resources/ResourceModule.h"
-#include "tuner/tests/support/PitchMeasure.h"
 #include "shell/tests/WindowGrab.h"
-#include "tuner/tests/support/PrivatePulseServer.h"
+#include "testsupport/PitchMeasure.h"
+#include "testsupport/PulseServer.h"
 
 namespace svt {
 
@@ -75,15 +75,17 @@ private:
     QProcess* Start(const QStringList& extra = {}, const QString& sessionBus = {},
                     const QString& lang = "C.UTF-8");
 
-    std::unique_ptr<PrivatePulseServer> pulse_;
+    std::unique_ptr<test::PulseServer> pulse_;
     QTemporaryDir runtime_;  // the program's XDG_RUNTIME_DIR (its single-instance lock)
     QTemporaryDir settings_;
 };
 
 void WindowE2eTest::initTestCase() {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs an X display (run under xvfb-run)");
-    pulse_ = std::make_unique<PrivatePulseServer>();
-    QVERIFY2(pulse_->Running(), qPrintable(pulse_->Error()));
+    pulse_ = std::make_unique<test::PulseServer>();
+    std::string error;
+    QVERIFY2(pulse_->Start({"module-null-sink sink_name=spk rate=44100 channels=2"}, &error),
+             error.c_str());
     Run("pactl",
         {"load-module", "module-sine-source", "source_name=sine", "rate=44100", "frequency=440"});
     Run("pactl", {"set-default-source", "sine"});
@@ -112,18 +114,17 @@ void WindowE2eTest::tunesTheSineSoundsTheToneAndSavesOnExit() {
     // Wait until the synthesizer sounds (it opens and the oboe's attack
     // passes), then measure a steady second.
     auto sounding = [&] {
-        const QByteArray part = pulse_->Record(0.3, [] {});
-        return MeasurePitch(reinterpret_cast<const float*>(part.constData()),
-                            part.size() / sizeof(float), 44100.0, 60.0, 2000.0) > 0;
+        const std::vector<float> part = pulse_->Record("spk.monitor", 0.3, [] {});
+        return test::MeasurePitch(part.data(), part.size(), 44100.0, 60.0, 2000.0) > 0;
     };
     QTRY_VERIFY_WITH_TIMEOUT(sounding(), 10000);
     QTest::qWait(300);
-    const QByteArray sound = pulse_->Record(1.0, [] {});
-    const auto* samples = reinterpret_cast<const float*>(sound.constData());
-    const size_t count = sound.size() / sizeof(float);
+    const std::vector<float> sound = pulse_->Record("spk.monitor", 1.0, [] {});
+    const float* samples = sound.data();
+    const size_t count = sound.size();
     QVERIFY(count > 22050);
-    const double hz = MeasurePitch(samples, count, 44100.0, 60.0, 2000.0);
-    QVERIFY2(qAbs(Cents(hz, 440.0)) < 6.0, qPrintable(QString::number(hz)));
+    const double hz = test::MeasurePitch(samples, count, 44100.0, 60.0, 2000.0);
+    QVERIFY2(qAbs(test::Cents(hz, 440.0)) < 6.0, qPrintable(QString::number(hz)));
 
     // File > Exit by the menu's mnemonics; the settings are written.
     Run("xdotool", {"key", "alt+f"});

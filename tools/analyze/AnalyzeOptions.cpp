@@ -87,7 +87,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--inharmonicity") {
             const std::string* v = value(1);
             if (!v || !ParseNumber(*v, &o.inharmonicity) || o.inharmonicity < 0.0 ||
-                o.inharmonicity > 0.0025)
+                o.inharmonicity > kMaxInharmonicity)
                 return fail("--inharmonicity needs a number from 0 to 0.0025");
             i += 1;
         } else if (a == "--range") {

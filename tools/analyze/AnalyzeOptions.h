@@ -14,7 +14,7 @@ enum class OutputFormat { Text, Json, Summary };
 struct AnalyzeOptions {
     std::string file;
     InstrumentMode mode = General;
-    double inharmonicity = 0.00025;
+    double inharmonicity = kDefaultInharmonicity;
     bool hasRange = false;
     int lowestNote = 21;
     int highestNote = 108;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/ErrorMessages.h"
 #include "analysis/PitchAnalyzer.h"
 #include "audio/BackendCaptureEngine.h"
 #include "audio/CaptureChoice.h"
@@ -113,25 +114,6 @@ bool ChooseInput(const AnalyzeOptions& options, CaptureChoice* choice, std::stri
 
 }  // namespace
 
-const char* AnalysisErrorText(int32_t code) {
-    switch (code) {
-        case -1:
-            return "DirectSound Initialization Error\nCheck if DirectX is installed. "
-                   "https://www.freedesktop.org/wiki/Software/PulseAudio/";
-        case -8: return "Failed to receive input signal from DirectSound.\nTry Again.";
-        case -9: return "Cannot find sound input device";
-        case -10: return "Cannot open sound input device";
-        case -12: return "Error in sound input process";
-        case -14: return "You must stop recording first before clearing recording device";
-        case -15: return "Cannot create input buffer";
-        case -16: return "PGM_ERR: Cannot start tuning process";
-        case -17: return "PGM_ERR: Cannot start tuning process: Invalid parameter";
-        case -18: return "PGM_ERR: Cannot set a note: Invalid parameter";
-        case -19: return "PGM_ERR: Cannot set harmonics scale: Invalid parameter";
-        default: return "Unknown error";
-    }
-}
-
 void RequestLiveStop() { gStopRequested = 1; }
 
 int ListCaptureDevices(const AnalyzeOptions& options, std::ostream& out, std::ostream& err) {
@@ -216,7 +198,7 @@ int AnalyzeLive(const AnalyzeOptions& options, std::ostream& out, std::ostream& 
     std::signal(SIGTERM, SIG_DFL);
     if (code != 0) {
         out.flush();
-        err << "svtuner-analyze: " << AnalysisErrorText(code) << '\n';
+        err << "svtuner-analyze: " << EnglishErrorText(code) << '\n';
         return 2;
     }
     writer.Finish();

@@ -11,10 +11,6 @@
 
 namespace svt::analyze {
 
-// The message for an error code of the capture engine or the analysis
-// driver (for example -9: "Cannot find sound input device").
-const char* AnalysisErrorText(int32_t code);
-
 // Runs live analysis; results go to `out`, messages to `err`. Returns the
 // exit status: 0 when done or interrupted, 2 on a bad input or a capture
 // failure.

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "analysis/PitchAnalyzer.h"
+#include "testsupport/PitchMeasure.h"
 #include "tuner/FluidSynthMidiOut.h"
 #include "tuner/ReferenceTone.h"
-#include "tuner/tests/support/PitchMeasure.h"
 
 namespace svt {
 namespace {
+
+using test::Cents;
 
 constexpr double kRate = 44100.0;
 constexpr uint32_t kBlock = PitchAnalyzer::kBlockSize;

@@ -8,19 +8,27 @@
 #include <cstdio>
 #include <vector>
 
+#include "testsupport/PitchMeasure.h"
 #include "tuner/FluidSynthMidiOut.h"
 #include "tuner/ReferenceTone.h"
-#include "tuner/tests/support/PitchMeasure.h"
+#include "tuner/ToneFrequency.h"
 
 namespace svt {
 namespace {
 
+using test::Cents;
+using test::ToneAmplitude;
+
 constexpr double kRate = 44100.0;
-// The soundfont's instrument samples are themselves tuned only to a few
-// cents (its oboe sounds about 4.5 cents flat at A4 without any bend), and
-// the synthesizer's bends of several semitones miss by up to 5 cents.
-constexpr double kSampleTuning = 6.0;
-constexpr double kWideBend = 6.0;
+// Each key is retuned against the soundfont's own sample tuning (its oboe
+// sounds 4.5 cents flat at A4 untuned, 17 cents sharp at the top), and the
+// wheel bends by exactly its sensitivity. The synthesizer plays pitches in
+// whole cents, rounded: half a cent, and a tenth for the measurement.
+constexpr double kKeyTolerance = 0.6;
+// The oboe sample's own pitch wavers (5 cents within a tenth of a second);
+// bent, the same time plays a different stretch of it, whose mean differs
+// by up to a cent.
+constexpr double kBentTolerance = 1.5;
 
 // A4 = 440 Hz shifted by the calibration in semitones, for MIDI note n.
 double Expected(int note, double calibration) {
@@ -46,9 +54,11 @@ class ToneRenderTest : public ::testing::Test {
         return left;
     }
 
-    static double PitchOf(const std::vector<float>& x, double fromSeconds, double seconds) {
-        return MeasurePitch(x.data() + size_t(fromSeconds * kRate), size_t(seconds * kRate), kRate,
-                            60.0, 2000.0);
+    // The mean frequency of a tone near `nominal` Hz.
+    static double PitchOf(const std::vector<float>& x, double fromSeconds, double seconds,
+                          double nominal) {
+        return MeasureToneFrequency(x.data() + size_t(fromSeconds * kRate), size_t(seconds * kRate),
+                                    kRate, nominal);
     }
 
     std::unique_ptr<FluidSynthMidiOut> synth;
@@ -56,9 +66,9 @@ class ToneRenderTest : public ::testing::Test {
 
 TEST_F(ToneRenderTest, A4AtMinus75CentsSoundsAt421Hz) {
     StartTone(*synth, 69, -0.75);
-    const double hz = PitchOf(Render(1.5), 0.5, 1.0);
+    const double hz = PitchOf(Render(1.5), 0.5, 1.0, 421.35);
     RecordProperty("A4_minus_75_cents_Hz", std::to_string(hz));
-    EXPECT_NEAR(Cents(hz, 421.35), 0.0, kSampleTuning) << hz << " Hz";
+    EXPECT_NEAR(Cents(hz, 421.35), 0.0, kBentTolerance) << hz << " Hz";
 
     // Against the same note without calibration the bend is exact.
     FluidSynthMidiOut::Options options;
@@ -68,21 +78,44 @@ TEST_F(ToneRenderTest, A4AtMinus75CentsSoundsAt421Hz) {
     StartTone(plain, 69, 0.0);
     std::vector<float> left(size_t(1.5 * kRate)), right(left.size());
     ASSERT_TRUE(plain.Render(left.data(), right.data(), int(left.size())));
-    const double uncalibrated = PitchOf(left, 0.5, 1.0);
+    const double uncalibrated = PitchOf(left, 0.5, 1.0, 440.0);
     EXPECT_NEAR(Cents(hz, uncalibrated), -75.0, 0.5) << hz << " against " << uncalibrated;
     std::printf("A4 at -75 cents: %.2f Hz (%+.2f cents); uncalibrated %.2f Hz; bend %.2f cents\n",
                 hz, Cents(hz, 421.35), uncalibrated, Cents(hz, uncalibrated));
 }
 
+// Every key the soundfont's oboe sounds is heard at its equal-tempered
+// frequency, measured over the stretch a user listens to.
+TEST_F(ToneRenderTest, EveryKeySoundsAtItsFrequency) {
+    int keys = 0;
+    double worst = 0.0;
+    for (int key = 21; key <= 108; ++key) {
+        if (!synth->Tuning().measured[key]) continue;  // a key the oboe does not sound
+        ++keys;
+        ASSERT_TRUE(synth->Open());
+        StartTone(*synth, key, 0.0);
+        const double expected = Expected(key, 0.0);
+        const double cents = Cents(PitchOf(Render(2.2), 0.2, 2.0, expected), expected);
+        EXPECT_NEAR(cents, 0.0, kKeyTolerance) << "key " << key;
+        EndTone(*synth, key);
+        if (std::fabs(cents) > std::fabs(worst)) worst = cents;
+    }
+    // The small General MIDI soundfont's oboe starts at C2.
+    EXPECT_GE(keys, 73);
+    std::printf("%d keys, worst %+.2f cents\n", keys, worst);
+    RecordProperty("worst_key_cents", std::to_string(worst));
+}
+
 TEST_F(ToneRenderTest, CalibrationRetunesTheHeldNote) {
     StartTone(*synth, 60, 0.0);
-    const double reference = PitchOf(Render(1.0), 0.4, 0.6);
+    const double reference = PitchOf(Render(1.0), 0.4, 0.6, Expected(60, 0.0));
     const int voices = synth->ActiveVoices();
     ASSERT_GT(voices, 0);
     for (const double calibration : {0.5, -6.0, 6.0, -0.75}) {
         PitchBend(*synth, calibration);
         const std::vector<float> bent = Render(0.6);
-        EXPECT_NEAR(Cents(PitchOf(bent, 0.1, 0.5), reference), calibration * 100, kWideBend)
+        EXPECT_NEAR(Cents(PitchOf(bent, 0.1, 0.5, Expected(60, calibration)), reference),
+                    calibration * 100, kBentTolerance)
             << "calibration " << calibration;
         EXPECT_EQ(synth->ActiveVoices(), voices) << "a bend must not strike the note again";
     }
@@ -96,8 +129,8 @@ TEST_F(ToneRenderTest, ChangeNoteStrikesTheNewNoteAndSilencesTheOld) {
 
     const double oldHz = Expected(69, -0.75);
     const double newHz = Expected(64, -0.75);  // E4, 315.6 Hz
-    const double hz = PitchOf(after, 0.5, 1.0);
-    EXPECT_NEAR(Cents(hz, newHz), 0.0, kSampleTuning) << hz << " Hz";
+    const double hz = PitchOf(after, 0.5, 1.0, newHz);
+    EXPECT_NEAR(Cents(hz, newHz), 0.0, kBentTolerance) << hz << " Hz";
 
     const size_t half = size_t(0.5 * kRate);
     const double oldBefore = ToneAmplitude(before.data() + half, half, kRate, oldHz);
@@ -127,7 +160,7 @@ TEST_F(ToneRenderTest, EndToneSilencesAndCloses) {
     // It opens again for the next Sound mode.
     ASSERT_TRUE(synth->Open());
     StartTone(*synth, 57, 0.0);
-    EXPECT_NEAR(Cents(PitchOf(Render(1.0), 0.3, 0.7), 220.0), 0.0, kSampleTuning);
+    EXPECT_NEAR(Cents(PitchOf(Render(1.0), 0.3, 0.7, 220.0), 220.0), 0.0, kKeyTolerance);
 }
 
 TEST(FluidSynthMidiOutTest, OpenFailsCleanlyWithoutAUsableSoundfont) {

@@ -12,7 +12,7 @@
 #include "mixer/MixerBackend.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
-#include "tuner/tests/support/PrivatePulseServer.h"
+#include "testsupport/PulseServer.h"
 
 namespace svt {
 namespace {
@@ -33,8 +33,10 @@ QImage SliderPixels(TunerView& view) {
 }
 
 TEST(InputPanelPulse, FollowsAndDrivesTheDefaultSource) {
-    PrivatePulseServer server;
-    ASSERT_TRUE(server.Running()) << server.Error().toStdString();
+    test::PulseServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start({"module-null-sink sink_name=spk rate=44100 channels=2"}, &error))
+        << error;
     ASSERT_TRUE(Pactl({"load-module", "module-null-source", "source_name=mic"}));
     ASSERT_TRUE(Pactl({"set-default-source", "mic"}));
     ASSERT_TRUE(Pactl({"set-source-volume", "mic", "65536"}));

@@ -3,31 +3,45 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QThread>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "testsupport/PitchMeasure.h"
+#include "testsupport/PulseServer.h"
 #include "tuner/FluidSynthMidiOut.h"
 #include "tuner/ReferenceTone.h"
-#include "tuner/tests/support/PitchMeasure.h"
-#include "tuner/tests/support/PrivatePulseServer.h"
 
 namespace svt {
 namespace {
 
+using test::Cents;
+using test::MeasurePitch;
+using test::PulseServer;
+
+// A private server with a null sink "spk" whose monitor the tests record.
+void StartServer(PulseServer& server) {
+    if (!PulseServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed";
+    std::string error;
+    ASSERT_TRUE(server.Start({"module-null-sink sink_name=spk rate=44100 channels=2"}, &error))
+        << error;
+}
+
 // Plays A4 at -75 cents through the given drivers and returns the pitch
 // heard at the server's sink (0 when nothing was heard).
-double PlayAndMeasure(PrivatePulseServer& server, const FluidSynthMidiOut::Options& options) {
+double PlayAndMeasure(PulseServer& server, const FluidSynthMidiOut::Options& options) {
     FluidSynthMidiOut out(options);
     EXPECT_TRUE(out.Open()) << out.LastError();
     if (!out.IsOpen()) return 0.0;
-    const QByteArray raw = server.Record(2.5, [&] { StartTone(out, 69, -0.75); });
+    const std::vector<float> recorded =
+        server.Record("spk.monitor", 2.5, [&] { StartTone(out, 69, -0.75); });
     EndTone(out, 69);
     EXPECT_FALSE(out.IsOpen());
 
-    EXPECT_EQ(raw.size(), qsizetype(2.5 * 44100) * 4);
-    const float* samples = reinterpret_cast<const float*>(raw.constData());
-    const size_t count = raw.size() / 4;
+    EXPECT_EQ(recorded.size(), size_t(2.5 * 44100));
+    const float* samples = recorded.data();
+    const size_t count = recorded.size();
     size_t onset = 0;
     while (onset < count && std::fabs(samples[onset]) < 0.005f) ++onset;
     if (onset + size_t(1.5 * 44100) > count) {
@@ -43,8 +57,9 @@ double PlayAndMeasure(PrivatePulseServer& server, const FluidSynthMidiOut::Optio
 
 TEST(ToneOutputTest, SoundModeToneReachesTheAudioServerInTune) {
     if (!QFile::exists(kDefaultSoundfont)) GTEST_SKIP() << "no soundfont";
-    PrivatePulseServer server;
-    ASSERT_TRUE(server.Running()) << server.Error().toStdString();
+    PulseServer server;
+    StartServer(server);
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
 
     const double hz = PlayAndMeasure(server, {});  // the program's choice: PulseAudio first
     RecordProperty("A4_minus_75_cents_through_server_Hz", std::to_string(hz));
@@ -53,8 +68,9 @@ TEST(ToneOutputTest, SoundModeToneReachesTheAudioServerInTune) {
 
 TEST(ToneOutputTest, AlsaOutputPlaysTooWhenItIsTheOneLeft) {
     if (!QFile::exists(kDefaultSoundfont)) GTEST_SKIP() << "no soundfont";
-    PrivatePulseServer server;  // ALSA's default device leads to it here
-    ASSERT_TRUE(server.Running()) << server.Error().toStdString();
+    PulseServer server;  // ALSA's default device leads to it here
+    StartServer(server);
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
     FluidSynthMidiOut::Options options;
     options.audioDrivers = {"alsa"};
     const double hz = PlayAndMeasure(server, options);
@@ -63,8 +79,9 @@ TEST(ToneOutputTest, AlsaOutputPlaysTooWhenItIsTheOneLeft) {
 
 TEST(ToneOutputTest, UnknownDriverIsSkippedForTheNextOne) {
     if (!QFile::exists(kDefaultSoundfont)) GTEST_SKIP() << "no soundfont";
-    PrivatePulseServer server;
-    ASSERT_TRUE(server.Running()) << server.Error().toStdString();
+    PulseServer server;
+    StartServer(server);
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
     FluidSynthMidiOut::Options options;
     options.audioDrivers = {"no-such-driver", "pulseaudio"};
     FluidSynthMidiOut out(options);

@@ -24,16 +24,22 @@ public:
         q_.push_back(std::move(f));
         cv_.notify_one();
     }
-    // Runs queued calls until `until` is true and the queue is empty.
-    void RunUntil(const std::function<bool()>& until, const std::function<void()>& idle = {}) {
+    // Runs queued calls until `until` is true and the queue is empty; false
+    // (with a failure) when that takes longer than a minute.
+    bool RunUntil(const std::function<bool()>& until, const std::function<void()>& idle = {}) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         for (;;) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the UI thread waited a minute for the capture thread";
+                return false;
+            }
             std::function<void()> f;
             {
                 std::unique_lock lock(m_);
                 cv_.wait_for(lock, std::chrono::milliseconds(1), [&] { return !q_.empty(); });
                 if (q_.empty()) {
                     lock.unlock();
-                    if (until()) return;
+                    if (until()) return true;
                     if (idle) idle();
                     continue;
                 }
@@ -68,7 +74,7 @@ TEST(ResultHandOff, DeliverWaitsForTheUiThreadAndCancelReleasesIt) {
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(returned);  // still waiting: the UI has not run
-    ui.RunUntil([&] { return returned.load(); });
+    if (!ui.RunUntil([&] { return returned.load(); })) handOff.Cancel();  // lets it end
     capture.join();
     EXPECT_EQ(seen, 7);
 
@@ -103,11 +109,12 @@ TEST(ResultHandOffStress, ManyBlocksWithCancelsFromTheUiThread) {
         finished = true;
     });
     int tick = 0;
-    ui.RunUntil([&] { return finished.load(); },
-                [&] {
-                    if (++tick % 97 == 0) handOff.Cancel();
-                    if (tick % 97 == 3) handOff.Resume();
-                });
+    const bool done = ui.RunUntil([&] { return finished.load(); },
+                                  [&] {
+                                      if (++tick % 97 == 0) handOff.Cancel();
+                                      if (tick % 97 == 3) handOff.Resume();
+                                  });
+    if (!done) handOff.Cancel();  // lets the capture thread end
     capture.join();
     EXPECT_GT(handled, 0);
 }

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <atomic>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "display/tests/SyntheticSkin.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
 #include "tuner/tests/support/ToneCaptureEngine.h"
+#include "tuner/tests/support/Watchdog.h"
 
 namespace svt {
 namespace {
@@ -34,8 +37,14 @@ TEST(TunerViewStress, ThousandModeSwitchesWithLiveData) {
     auto view = std::make_unique<TunerView>(std::move(parts));
     view->OnCreate();
 
+    // A hang fails within a minute, naming the step it hung in.
+    std::atomic<int> step{-1};
+    testing::Watchdog watchdog(std::chrono::seconds(60), [&] {
+        return "at mode switch " + std::to_string(step.load()) + " of 1000";
+    });
     std::mt19937 random(12345);
     for (int i = 0; i < 1000; ++i) {
+        step = i;
         switch (random() % 4) {
             case 0: view->OnTuneChromatic(); break;
             case 1: view->OnTuneOff(); break;
@@ -57,6 +66,7 @@ TEST(TunerViewStress, ThousandModeSwitchesWithLiveData) {
     // Every tone that started was ended by a later mode change.
     EXPECT_LE(midi.opens - midi.closes, 1);
     host.DropPending();  // the window is gone: queued calls never run
+    step = 1000;
     view.reset();
 }
 

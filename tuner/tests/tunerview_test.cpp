@@ -1,23 +1,27 @@
 // TunerView driven through its modes with a tone-producing capture engine, a
 // recording MIDI output and a host whose posted calls the test runs as the
 // UI thread. Pictures of characteristic states go to the build tree.
+#include "tuner/TunerView.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <thread>
-#include <cstdlib>
-#include <cstdio>
-#include <atomic>
+#include <utility>
 #include <vector>
 
 #include "display/ResourceSkinImages.h"
 #include "tuner/ReferenceTone.h"
-#include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
 #include "tuner/tests/support/ToneCaptureEngine.h"
+#include "tuner/tests/support/Watchdog.h"
 
 namespace svt {
 namespace {
@@ -174,21 +178,79 @@ TEST_F(TunerViewTest, ManualWindowFollowsTheAssignedNoteForThePianoToo) {
     view->SelectNote(30);        // F#1, white key 5
     EXPECT_EQ(view->NoteRangeLow(), 2);
     EXPECT_EQ(view->NoteRangeHigh(), 8);
-    view->CommitNoteRange();
-    int32_t low = 0, high = 0;
-    view->Analyzer()->GetNoteRange(&low, &high);
-    EXPECT_EQ(low, 24);   // C1
-    EXPECT_EQ(high, 35);  // B1
+    view->OnTuneOff();
+}
+
+// The piano is analysed over the whole keyboard however the session got
+// there; leaving the piano gives the analyzer the range fields again.
+TEST_F(TunerViewTest, PianoAnalysesTheWholeKeyboardAfterEveryModeChange) {
+    store_->WriteProfileInt("Settings", "NoteRngMin", 12);  // F2..F6: MIDI 41..89
+    store_->WriteProfileInt("Settings", "NoteRngMax", 40);
+    store_->WriteProfileInt("Settings", "Instrument", Piano);
+    auto view = MakeView();
+    auto analysed = [&] {
+        int32_t low = 0, high = 0;
+        view->Analyzer()->GetNoteRange(&low, &high);
+        return std::pair{low, high};
+    };
+    const std::pair whole{21, 108};
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"Off to Chromatic", [&] { view->OnTuneChromatic(); }},
+        {"Chromatic to Manual", [&] { view->OnTuneManual(); }},
+        {"note picked in Manual",
+         [&] {
+             view->SelectNote(40);
+             view->CommitNoteRange();
+         }},
+        {"Manual to Chromatic", [&] { view->OnTuneChromatic(); }},
+        {"Sound to Manual",
+         [&] {
+             view->OnTuneSound();
+             view->OnTuneManual();
+         }},
+        {"Off to Chromatic again",
+         [&] {
+             view->OnTuneOff();
+             view->OnTuneChromatic();
+         }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        EXPECT_EQ(analysed(), whole) << what;
+    }
+    view->SetInstrument(Guitar);  // in Chromatic: the user's range
+    EXPECT_EQ(analysed(), (std::pair{41, 89}));
     view->OnTuneOff();
 }
 
 TEST_F(TunerViewTest, MidiThatCannotOpenEndsInOffWithAMessage) {
     auto view = MakeView();
+    view->OnTuneChromatic();
+    ASSERT_TRUE(ShowBlocks(*view, 1));
     midi_->openResult = false;
+    // The box runs an event loop: it finds the session already in Off, and
+    // the stop notice it handles changes nothing.
+    TuneMode modeDuringBox = TuneMode::Chromatic;
+    host_.duringError = [&] {
+        modeDuringBox = view->Mode();
+        host_.RunPending();
+    };
     view->OnTuneSound();
+    EXPECT_EQ(modeDuringBox, TuneMode::Off);
     EXPECT_EQ(view->Mode(), TuneMode::Off);
     ASSERT_EQ(host_.errors.size(), 1);
     EXPECT_EQ(host_.errors[0], "ERROR: Failed to Open MIDI device");
+}
+
+TEST_F(TunerViewTest, EveryErrorCodeIsShown) {
+    auto view = MakeView();
+    view->OnAnalysisError(-9);
+    view->OnAnalysisError(-42);  // no code of ours, but still a failure to tell
+    host_.RunPending();
+    ASSERT_EQ(host_.errors.size(), 2);
+    EXPECT_EQ(host_.errors[0], "ERROR: Cannot find sound input device");
+    EXPECT_EQ(host_.errors[1], "ERROR: Unexpected error (code -42)");
+    EXPECT_EQ(view->Mode(), TuneMode::Off);
 }
 
 TEST_F(TunerViewTest, CaptureFailureTakesTheSessionToOffOnTheUiThread) {
@@ -219,14 +281,7 @@ TEST_F(TunerViewTest, RestartWhileTheOldCaptureThreadFinishesABlock) {
     // Off then Chromatic while the stopped run's thread is still producing a
     // block: starting joins that thread, and its last result must not wait
     // for this (the UI) thread. A watchdog turns a deadlock into a failure.
-    std::atomic<bool> finished{false};
-    std::thread watchdog([&] {
-        for (int i = 0; i < 200 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!finished) {
-            std::fprintf(stderr, "deadlock: the restart never returned\n");
-            std::_Exit(1);
-        }
-    });
+    testing::Watchdog watchdog(std::chrono::seconds(10), [] { return "restarting mid-block"; });
     auto view = MakeView();
     view->OnTuneChromatic();
     ASSERT_TRUE(ShowBlocks(*view, 1));
@@ -241,8 +296,6 @@ TEST_F(TunerViewTest, RestartWhileTheOldCaptureThreadFinishesABlock) {
     tone_.blockDelayMs = 0;
     EXPECT_TRUE(ShowBlocks(*view, 2));
     view->OnTuneOff();
-    finished = true;
-    watchdog.join();
 }
 
 TEST_F(TunerViewTest, NoAnalyzerMeansChromaticEndsInOff) {

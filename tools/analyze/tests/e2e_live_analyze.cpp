@@ -2,6 +2,7 @@
 // test: the sine source is listed as the default input and tuned as A4, and
 // a run ends with the capture error when the server dies under it.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,16 +10,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <iterator>
-#include <thread>
-
-#include <spawn.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 
-#include "audio/tests/support/PulseServer.h"
+#include "testsupport/PulseServer.h"
 
 extern char** environ;
 

@@ -21,6 +21,7 @@ public:
     void InvalidateAll() override { ++invalidations; }
     void ShowError(const QString& text, const QString& caption) override {
         errors << caption + ": " + text;
+        if (duringError) duringError();  // what the box's event loop runs
     }
     void PostToUi(std::function<void()> call) override {
         std::lock_guard lock(mutex_);
@@ -38,20 +39,18 @@ public:
         return mixerChoice;
     }
 
-    // Runs the calls queued so far (and those they queue); returns how many ran.
+    // Runs the calls queued so far, as one turn of an event loop does, and
+    // returns how many ran. Calls queued meanwhile wait for the next turn: a
+    // live capture thread queues one per block, so running until the queue
+    // is empty might never end.
     int RunPending() {
-        int ran = 0;
-        for (;;) {
-            std::function<void()> call;
-            {
-                std::lock_guard lock(mutex_);
-                if (queue_.empty()) return ran;
-                call = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            call();
-            ++ran;
+        std::deque<std::function<void()>> turn;
+        {
+            std::lock_guard lock(mutex_);
+            turn.swap(queue_);
         }
+        for (auto& call : turn) call();
+        return static_cast<int>(turn.size());
     }
     // Runs posted calls as they come until `done` holds or `timeoutMs` passes.
     bool RunUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
@@ -86,6 +85,7 @@ public:
     bool answerYes = false;
     QList<QStringList> mixerChoices;
     int mixerChoice = 0;
+    std::function<void()> duringError;
 
   private:
     std::mutex mutex_;

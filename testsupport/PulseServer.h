@@ -4,14 +4,15 @@
 // points this process's PulseAudio clients at it through the environment.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace svt::test {
 
 class PulseServer {
-public:
-    PulseServer();  // makes the private directory
+  public:
+    PulseServer();   // makes the private directory
     ~PulseServer();  // stops the server and removes its directory
     PulseServer(const PulseServer&) = delete;
     PulseServer& operator=(const PulseServer&) = delete;
@@ -27,10 +28,16 @@ public:
     void Kill();
     // Stops the server in its tracks (SIGSTOP): clients block on it.
     void Freeze();
+    // Records `seconds` of a source (a null sink's monitor: "spk.monitor") as
+    // mono floats at 44100 Hz while `whilePlaying` runs; it is called once
+    // the recording has begun. Shorter (or empty) when the source stops
+    // delivering for three seconds or parec cannot run.
+    std::vector<float> Record(const std::string& source, double seconds,
+                              const std::function<void()>& whilePlaying);
     // A path inside the server's private directory.
     std::string PathFor(const std::string& name) const;
 
-private:
+  private:
     std::string dir_;
     int pid_ = -1;
 };

@@ -1,10 +1,26 @@
-#include "tuner/tests/support/PitchMeasure.h"
+#include "testsupport/PitchMeasure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
-namespace svt {
+namespace svt::test {
+
+double MeasureFrequency(const std::vector<int16_t>& samples, double sampleRate) {
+    std::vector<double> crossings;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        const double a = samples[i - 1];
+        const double b = samples[i];
+        if (a < 0.0 && b >= 0.0) crossings.push_back(static_cast<double>(i - 1) + (-a) / (b - a));
+    }
+    if (crossings.size() < 2) return 0.0;
+    std::vector<double> periods;
+    for (size_t i = 1; i < crossings.size(); ++i)
+        periods.push_back(crossings[i] - crossings[i - 1]);
+    std::nth_element(periods.begin(), periods.begin() + periods.size() / 2, periods.end());
+    const double median = periods[periods.size() / 2];
+    return median > 0.0 ? sampleRate / median : 0.0;
+}
 
 double MeasurePitch(const float* x, size_t count, double rate, double minHz, double maxHz) {
     const size_t minLag = static_cast<size_t>(std::floor(rate / maxHz));
@@ -60,4 +76,4 @@ double Cents(double hz, double reference) {
     return 1200.0 * std::log2(hz / reference);
 }
 
-}  // namespace svt
+}  // namespace svt::test

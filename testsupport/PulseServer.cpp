@@ -1,16 +1,19 @@
-#include "audio/tests/support/PulseServer.h"
+#include "testsupport/PulseServer.h"
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <thread>
-
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 extern char** environ;
 
@@ -75,7 +78,9 @@ PulseServer::~PulseServer() {
     }
 }
 
-bool PulseServer::Installed() { return ProgramOnPath("pulseaudio"); }
+bool PulseServer::Installed() {
+    return ProgramOnPath("pulseaudio");
+}
 
 bool PulseServer::Start(const std::vector<std::string>& modules, std::string* error) {
     if (dir_.empty()) {
@@ -91,10 +96,15 @@ bool PulseServer::Start(const std::vector<std::string>& modules, std::string* er
     setenv("PULSE_STATE_PATH", PathFor("state").c_str(), 1);
     setenv("HOME", dir_.c_str(), 1);
 
-    std::vector<std::string> args = {"pulseaudio", "-n", "--daemonize=yes",
-                                     "--exit-idle-time=-1", "--use-pid-file=yes",
-                                     "--log-target=stderr", "--log-level=error",
-                                     "-L", "module-native-protocol-unix"};
+    std::vector<std::string> args = {"pulseaudio",
+                                     "-n",
+                                     "--daemonize=yes",
+                                     "--exit-idle-time=-1",
+                                     "--use-pid-file=yes",
+                                     "--log-target=stderr",
+                                     "--log-level=error",
+                                     "-L",
+                                     "module-native-protocol-unix"};
     for (const std::string& m : modules) {
         args.push_back("-L");
         args.push_back(m);
@@ -129,6 +139,51 @@ void PulseServer::Freeze() {
     if (pid_ > 0) kill(pid_, SIGSTOP);
 }
 
-std::string PulseServer::PathFor(const std::string& name) const { return dir_ + "/" + name; }
+std::vector<float> PulseServer::Record(const std::string& source, double seconds,
+                                       const std::function<void()>& whilePlaying) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> args = {"parec",        "-d",
+                                     source,         "--rate=44100",
+                                     "--channels=1", "--format=float32le",
+                                     "--raw",        "--latency-msec=20"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const bool started = posix_spawnp(&pid, "parec", &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (!started) {
+        close(out[0]);
+        return {};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the stream connects first
+    whilePlaying();
+    const size_t wanted = static_cast<size_t>(seconds * 44100) * sizeof(float);
+    std::vector<char> bytes;
+    pollfd readable{out[0], POLLIN, 0};
+    while (bytes.size() < wanted && poll(&readable, 1, 3000) > 0) {
+        char chunk[16384];
+        const ssize_t n = read(out[0], chunk, sizeof chunk);
+        if (n <= 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    close(out[0]);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    bytes.resize(std::min(bytes.size(), wanted) / sizeof(float) * sizeof(float));
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), bytes.size());
+    return samples;
+}
+
+std::string PulseServer::PathFor(const std::string& name) const {
+    return dir_ + "/" + name;
+}
 
 }  // namespace svt::test
