@@ -1,4 +1,5 @@
 #include "display/KeyboardLayout.h"
+#include "display/SkinIds.h"
 
 #include <array>
 
@@ -70,7 +71,9 @@ int KeyOverlayX(int note) {
 }
 
 int KeyOverlayImage(int note, KeyMark mark) {
-    static constexpr int kFirst[5] = {317, 321, 325, 329, 455};
+    static constexpr int kFirst[5] = {skin::kKeyOverlayCF, skin::kKeyOverlayDGA,
+                                      skin::kKeyOverlayEB, skin::kKeyOverlayBlack,
+                                      skin::kKeyOverlayTop};
     const int type = KeyType(note);
     if (type < 0) return 0;
     return kFirst[type] + static_cast<int>(mark);

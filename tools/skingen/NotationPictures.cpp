@@ -130,18 +130,19 @@ void Engrave(QPainter& p, QPoint at, const QImage& ink, QColor color) {
 // A short phrase on a stave under the gauge: treble clef, then A4, C#5, E5.
 void StaveEmblem(QPainter& p, const SkinWriter& out, QPoint clefAt) {
     const QColor ink = pal::kEngraveDim;
-    Engrave(p, clefAt, out.Get(391), ink);
+    Engrave(p, clefAt, out.Get(skin::kTrebleClef), ink);
     // Stave images sit 32 pixels right of and 14 above the clef's corner.
     const int staveTop = clefAt.y() - 14;
     int x = clefAt.x() + 32;
-    for (int id : {434, 419, 438}) {  // A4, C sharp 5, E5
+    // A4, C sharp 5, E5 at stave positions 8, 10 and 12.
+    for (int id : {skin::kStaveNatural1 + 7, skin::kStaveSharp1 + 9, skin::kStaveNatural1 + 11}) {
         Engrave(p, {x, staveTop}, out.Get(id), ink);
         x += 36;
     }
 }
 
 QImage AboutPicture(const SkinWriter& out) {
-    const QImage keyboard = out.Get(315);
+    const QImage keyboard = out.Get(skin::kKeyboard);
     QImage img = NewImage(500, 300, pal::kMetalDark);
     QPainter p(&img);
     FillBrushedMetal(p, img.rect(), pal::kMetalDark, 459);
@@ -201,9 +202,9 @@ QImage AboutPicture(const SkinWriter& out) {
 }  // namespace
 
 void DrawPictureImages(SkinWriter& out) {
-    out.Put(570, TipTitle(QString::fromUtf8("Did you know\u2026"), kSans));
-    out.PutKo(570, TipTitle(QString::fromUtf8("알고 계셨나요\u2026"), kHangul));
-    out.Put(459, AboutPicture(out));
+    out.Put(skin::kTipTitlePicture, TipTitle(QString::fromUtf8("Did you know\u2026"), kSans));
+    out.PutKo(skin::kTipTitlePicture, TipTitle(QString::fromUtf8("알고 계셨나요\u2026"), kHangul));
+    out.Put(skin::kAboutPicture, AboutPicture(out));
 }
 
 }  // namespace skingen::notation
