@@ -1,7 +1,8 @@
 #include "display/KeyboardLayout.h"
-#include "display/SkinIds.h"
 
 #include <array>
+
+#include "display/SkinIds.h"
 
 namespace svt {
 namespace {

@@ -30,7 +30,7 @@ class NoteGlyphSet {
 // Accidental and octave images by slot, as the note panel uses them.
 // Accidentals: 0 flat, 1 blank, 2 sharp, 3 dimmed flat, 4 blank, 5 dimmed sharp.
 inline constexpr std::array<int, 6> kAccidentalImageIds = {
-    skin::kFlat, skin::kAccidentalBlank, skin::kSharp,
+    skin::kFlat,    skin::kAccidentalBlank, skin::kSharp,
     skin::kFlatDim, skin::kAccidentalBlank, skin::kSharpDim};
 // Octaves: 0..8 the digits, 9 blank.
 inline constexpr std::array<int, 10> kOctaveImageIds = [] {

@@ -8,8 +8,8 @@
 #include "display/NoteNames.h"
 #include "display/Pens.h"
 #include "display/SignalLayout.h"
-#include "display/SkinPanel.h"
 #include "display/SkinIds.h"
+#include "display/SkinPanel.h"
 
 namespace svt {
 namespace {
@@ -161,8 +161,10 @@ void PanelDisplay::DrawInharmonicityRow(bool visible, const PanelState& s, bool 
         c.Copy(panel_.Image(skin::kLabelInharmonics), QPoint(94, 262), QSize(90, 10));
         const bool shrink = InharmShrinkRect.contains(s.pointer) || s.shrinkPressed;
         const bool expand = InharmExpandRect.contains(s.pointer) || s.expandPressed;
-        c.Copy(panel_.Image(shrink ? skin::kArrowLeftLit : skin::kArrowLeft), QPoint(183, 260), QSize(11, 12));
-        c.Copy(panel_.Image(expand ? skin::kArrowRightLit : skin::kArrowRight), QPoint(194, 260), QSize(10, 12));
+        c.Copy(panel_.Image(shrink ? skin::kArrowLeftLit : skin::kArrowLeft), QPoint(183, 260),
+               QSize(11, 12));
+        c.Copy(panel_.Image(expand ? skin::kArrowRightLit : skin::kArrowRight), QPoint(194, 260),
+               QSize(10, 12));
     }
     if (invalidate) panel_.Invalidate(kLowerRow);
 }
@@ -195,7 +197,8 @@ void PanelDisplay::DrawStave(int note, const PanelState& s, bool invalidate) {
     CompositeCanvas& c = panel_.Composite();
     c.FillRect(kStaveArea, qRgb(255, 255, 255));
     clef_ = NextClef(clef_, note, s.clefBoundLow, s.clefBoundHigh);
-    c.CombineAnd(panel_.Image(clef_ == Clef::Bass ? skin::kBassClef : skin::kTrebleClef), QPoint(355, 55), QSize(38, 60));
+    c.CombineAnd(panel_.Image(clef_ == Clef::Bass ? skin::kBassClef : skin::kTrebleClef),
+                 QPoint(355, 55), QSize(38, 60));
     const StavePlacement p = PlaceOnStave(note, clef_, s.halfNoteStyle);
     c.CombineAnd(panel_.Image(StaffImage(p.staffImageIndex)), QPoint(387, 41), QSize(36, 88));
     if (p.octaveMarkImage != 0) {

@@ -68,16 +68,19 @@ void DrawSignalFont(SkinWriter& out) {
     const QFont label = SmallFont("DejaVu Sans Condensed", 10, QFont::Bold);
     constexpr int kBase = 9;
     for (int d = 0; d <= 9; ++d)
-        out.Put(skin::kSmallDigit0 + d, TextCell(8, 10, bg, fg, QString::number(d), digits, kBase, Align::Centre));
+        out.Put(skin::kSmallDigit0 + d,
+                TextCell(8, 10, bg, fg, QString::number(d), digits, kBase, Align::Centre));
     out.Put(skin::kSmallPoint, PointCell(4, 10, bg, fg, kBase, 2));
     out.Put(skin::kSmallMinus, SignCell(8, 10, bg, fg, false, 5, 3));
     out.Put(skin::kSmallPlus, SignCell(8, 10, bg, fg, true, 5, 3));
     out.Put(skin::kSmallBlank, NewImage(8, 10, bg));
-    out.Put(skin::kSmallTimes, TextCell(8, 10, bg, fg, QString::fromUtf8("\u00d7"), digits, kBase, Align::Centre));
+    out.Put(skin::kSmallTimes,
+            TextCell(8, 10, bg, fg, QString::fromUtf8("\u00d7"), digits, kBase, Align::Centre));
     out.Put(skin::kLabelDb, TextCell(18, 10, bg, fg, "dB", label, kBase, Align::Left, 2));
     out.Put(skin::kLabelHz, TextCell(18, 10, bg, fg, "Hz", label, kBase, Align::Left, 2));
     out.Put(skin::kLabelZoom, TextCell(30, 10, bg, fg, "Zoom", label, kBase, Align::Left, 1));
-    out.Put(skin::kLabelInharmonics, TextCell(90, 10, bg, fg, "Piano Inharmonics", label, kBase, Align::Left, 1));
+    out.Put(skin::kLabelInharmonics,
+            TextCell(90, 10, bg, fg, "Piano Inharmonics", label, kBase, Align::Left, 1));
 }
 
 void DrawNotePanelDigits(SkinWriter& out) {
@@ -86,13 +89,17 @@ void DrawNotePanelDigits(SkinWriter& out) {
     const QFont unit = SmallFont("DejaVu Sans Condensed", 11, QFont::DemiBold);
     constexpr int kBase = 13;
     for (int d = 0; d <= 9; ++d) {
-        out.Put(skin::kPanelDigitBlack0 + d, TextCell(8, 15, bg, kDigitBlack, QString::number(d), digits, kBase, Align::Centre));
-        out.Put(skin::kPanelDigitGrey0 + d, TextCell(8, 15, bg, kDigitGrey, QString::number(d), digits, kBase, Align::Centre));
+        out.Put(skin::kPanelDigitBlack0 + d,
+                TextCell(8, 15, bg, kDigitBlack, QString::number(d), digits, kBase, Align::Centre));
+        out.Put(skin::kPanelDigitGrey0 + d,
+                TextCell(8, 15, bg, kDigitGrey, QString::number(d), digits, kBase, Align::Centre));
     }
     out.Put(skin::kPanelPointBlack, PointCell(4, 15, bg, kDigitBlack, kBase, 2));
     out.Put(skin::kPanelPointGrey, PointCell(4, 15, bg, kDigitGrey, kBase, 2));
-    out.Put(skin::kPanelHzBlack, TextCell(12, 15, bg, kDigitBlack, "Hz", unit, kBase, Align::Left, 1));
-    out.Put(skin::kPanelHzGrey, TextCell(12, 15, bg, kDigitGrey, "Hz", unit, kBase, Align::Left, 1));
+    out.Put(skin::kPanelHzBlack,
+            TextCell(12, 15, bg, kDigitBlack, "Hz", unit, kBase, Align::Left, 1));
+    out.Put(skin::kPanelHzGrey,
+            TextCell(12, 15, bg, kDigitGrey, "Hz", unit, kBase, Align::Left, 1));
     out.Put(skin::kPanelBlank, NewImage(8, 15, bg));
     // The label keeps two pixels clear of the digits that follow it.
     QImage a4 = TextCell(14, 15, bg, kDigitGrey, "A4", unit, kBase, Align::Left, 0);

@@ -91,16 +91,11 @@ QImage Background(const QImage& base, const SkinWriter& out, Lang lang) {
 // would show English fragments there.
 void CheckNeutralAreas(const QImage& en, const QImage& ko) {
     const std::pair<int, geo::Place> neutral[] = {
-        {skin::kLeverOff, geo::kLever},
-        {skin::kFlatLampOff, geo::kLampFlat},
-        {skin::kInTuneLampOff, geo::kLampTune},
-        {skin::kSharpLampOff, geo::kLampSharp},
-        {skin::kCalibPlus, geo::kCalibSign},
-        {skin::kCalibReleased, geo::kCalibButtons},
-        {skin::kZoomKnobAuto, geo::kZoomKnob},
-        {skin::kInstrumentGeneral, geo::kInstrumentKnob},
-        {skin::kArrowLeft, geo::kInharmLeft},
-        {skin::kArrowRight, geo::kInharmRight}};
+        {skin::kLeverOff, geo::kLever},         {skin::kFlatLampOff, geo::kLampFlat},
+        {skin::kInTuneLampOff, geo::kLampTune}, {skin::kSharpLampOff, geo::kLampSharp},
+        {skin::kCalibPlus, geo::kCalibSign},    {skin::kCalibReleased, geo::kCalibButtons},
+        {skin::kZoomKnobAuto, geo::kZoomKnob},  {skin::kInstrumentGeneral, geo::kInstrumentKnob},
+        {skin::kArrowLeft, geo::kInharmLeft},   {skin::kArrowRight, geo::kInharmRight}};
     for (const auto& [id, place] : neutral)
         if (Crop(en, place.Rect()) != Crop(ko, place.Rect()))
             qFatal("skingen: the panels differ under language-neutral image %d", id);

@@ -301,12 +301,12 @@ void DrawViewImages(SkinWriter& out, const QImage& base, const PanelText& t) {
 
 void DrawNoiseImages(SkinWriter& out, const QImage& base, const PanelText& t) {
     // Capture lamp: off, red (captured), amber (capturing).
-    out.Put(t.lang, skin::kCaptureLampOff, LampLabel(base, geo::kCaptureLamp, kLedRed, false, t.capturedLamp,
-                                   t.lang, 5.5, 58));
-    out.Put(t.lang, skin::kCaptureLampRed, LampLabel(base, geo::kCaptureLamp, kLedRed, true, t.capturedLamp,
-                                   t.lang, 5.5, 58));
-    out.Put(t.lang, skin::kCaptureLampAmber, LampLabel(base, geo::kCaptureLamp, kLedAmber, true, t.capturedLamp,
-                                   t.lang, 5.5, 58));
+    out.Put(t.lang, skin::kCaptureLampOff,
+            LampLabel(base, geo::kCaptureLamp, kLedRed, false, t.capturedLamp, t.lang, 5.5, 58));
+    out.Put(t.lang, skin::kCaptureLampRed,
+            LampLabel(base, geo::kCaptureLamp, kLedRed, true, t.capturedLamp, t.lang, 5.5, 58));
+    out.Put(t.lang, skin::kCaptureLampAmber,
+            LampLabel(base, geo::kCaptureLamp, kLedAmber, true, t.capturedLamp, t.lang, 5.5, 58));
     for (int pressed = 0; pressed < 2; ++pressed) {
         QImage img = Under(base, geo::kCaptureButton);
         QPainter p;
