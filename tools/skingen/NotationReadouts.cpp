@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Common.h"
 #include "NotationArt.h"
 #include "NotationPalette.h"
 
@@ -81,6 +82,12 @@ void DrawSignalFont(SkinWriter& out) {
     out.Put(skin::kLabelZoom, TextCell(30, 10, bg, fg, "Zoom", label, kBase, Align::Left, 1));
     out.Put(skin::kLabelInharmonics,
             TextCell(90, 10, bg, fg, "Piano Inharmonics", label, kBase, Align::Left, 1));
+    // The two word labels in Korean: Hangul needs the whole cell height.
+    const QFont hangul = SmallFont(kHangul, 9, QFont::Bold);
+    out.PutKo(skin::kLabelZoom,
+              TextCell(30, 10, bg, fg, QString::fromUtf8("확대"), hangul, kBase, Align::Left, 1));
+    out.PutKo(skin::kLabelInharmonics, TextCell(90, 10, bg, fg, QString::fromUtf8("피아노 비조화"),
+                                                hangul, kBase, Align::Left, 1));
 }
 
 void DrawNotePanelDigits(SkinWriter& out) {

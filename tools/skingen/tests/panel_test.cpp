@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <set>
+
+#include "display/SkinIds.h"
 
 namespace {
 
@@ -74,6 +77,23 @@ TEST_F(PanelArt, EveryImageHasItsSizeAndLanguages) {
                 EXPECT_NE(ko, en) << "Korean image has no Korean words";
             }
         }
+    }
+}
+
+// Korean images are drawn for exactly the images the display reloads when
+// the language changes (and the tip dialog's title): a word left English
+// on the Korean panel, or a Korean image the reload never shows, fails here.
+TEST_F(PanelArt, KoreanImagesAreExactlyTheReloadedTextImages) {
+    std::set<int> expected(svt::skin::kTextImageIds.begin(), svt::skin::kTextImageIds.end());
+    expected.insert(svt::skin::kTipTitlePicture);
+    std::set<int> korean;
+    for (const QString& name : QDir(dir_->path() + "/ko").entryList({"*.png"}, QDir::Files))
+        korean.insert(name.section('.', 0, 0).toInt());
+    EXPECT_EQ(korean, expected);
+    for (int id : korean) {
+        const QImage en = Load(id), ko = Load(id, "ko");
+        EXPECT_EQ(ko.size(), en.size()) << id;
+        EXPECT_NE(ko, en) << id;
     }
 }
 
