@@ -194,17 +194,27 @@ void DrawHalfNoteKnobImages(SkinWriter& out, const QImage& base, const PanelText
     const QPointF centre(13.5, 10.2);
     const QPointF inWindow = centre + QPointF(geo::kHalfNoteKnob.at);
     const QString legend[3] = {t.halfAuto, t.halfSharp, t.halfFlat};
+    // A lit legend in a black window, all three at one size; no engraved
+    // shadow, which would only cost a row on black.
+    const QRectF slot(0.5, 19.5, 26, 8);
+    const QRectF textBox = slot.adjusted(1, 0, -1, 0);
+    const LabelSizes sizes = LabelSizesFor(t.lang, 7, 5);
+    int px = sizes.maxPx;
+    for (const QString& word : legend)
+        px = std::min(
+            px,
+            FitLabel(textBox.size(), word, t.lang, px, true, sizes.minPx, false).font.pixelSize());
     for (int k = 0; k < 3; ++k) {
         QImage img = Under(base, geo::kHalfNoteKnob);
         QPainter p;
         BeginArt(p, img);
         DrawKnob(p, centre, 8.2, AngleTo(inWindow, geo::kHalfNoteLabels[k]));
-        const QRectF slot(1.5, 19.5, 24, 8);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(6, 6, 8));
         p.drawRoundedRect(slot, 1.5, 1.5);
-        DrawLabel(p, slot.adjusted(0, -0.5, 0, 0.5), legend[k], t.lang, 7, Qt::AlignCenter,
-                  pal::kLampAmber, true, 5);
+        DrawFittedLabel(p, textBox, legend[k], t.lang,
+                        FitLabel(textBox.size(), legend[k], t.lang, px, true, px, false),
+                        Qt::AlignCenter, pal::kLampAmber);
         p.end();
         out.Put(t.lang, skin::kHalfNoteAuto + k, img);
     }

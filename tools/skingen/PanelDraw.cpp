@@ -42,24 +42,24 @@ QFont LabelFont(Lang lang, int px, bool bold) {
 struct InkBand {
     double top, bottom, left, width;
 };
-InkBand BandOf(const QFont& font, const QString& text, Lang lang) {
+InkBand BandOf(const QFont& font, const QString& text, Lang lang, bool engraved) {
     const QFontMetricsF fm(font);
     const QRectF ink = fm.tightBoundingRect(text);
     const QRectF ref = fm.tightBoundingRect(lang == Lang::Ko ? QStringLiteral("한") : "H");
-    return {std::min(ink.top(), ref.top()) - 1, std::max(ink.bottom(), ref.bottom()), ink.left(),
-            ink.width()};
+    return {std::min(ink.top(), ref.top()) - (engraved ? 1 : 0),
+            std::max(ink.bottom(), ref.bottom()), ink.left(), ink.width()};
 }
 
 }  // namespace
 
 LabelFit FitLabel(const QSizeF& box, const QString& text, Lang lang, int maxPx, bool bold,
-                  int minPx) {
+                  int minPx, bool engraved) {
     for (int px = maxPx; px >= minPx; --px) {
         const QFont font = LabelFont(lang, px, bold);
-        const InkBand band = BandOf(font, text, lang);
+        const InkBand band = BandOf(font, text, lang, engraved);
         const double squeeze = std::min(1.0, box.width() / std::max(band.width, 1.0));
         if (band.bottom - band.top <= box.height() + 0.01 && squeeze >= kMinSqueeze)
-            return {font, squeeze};
+            return {font, squeeze, engraved};
     }
     qFatal("skingen: \"%s\" does not fit a %.1f x %.1f label at %d px", qPrintable(text),
            box.width(), box.height(), minPx);
@@ -67,7 +67,7 @@ LabelFit FitLabel(const QSizeF& box, const QString& text, Lang lang, int maxPx, 
 
 void DrawFittedLabel(QPainter& p, const QRectF& box, const QString& text, Lang lang,
                      const LabelFit& fit, int flags, QColor color) {
-    const InkBand band = BandOf(fit.font, text, lang);
+    const InkBand band = BandOf(fit.font, text, lang, fit.engraved);
     const double w = band.width * fit.squeeze;
     double x = box.left() + (box.width() - w) / 2;
     if (flags & Qt::AlignLeft) x = box.left();
@@ -75,14 +75,14 @@ void DrawFittedLabel(QPainter& p, const QRectF& box, const QString& text, Lang l
     double top = box.top() + (box.height() - (band.bottom - band.top)) / 2;
     if (flags & Qt::AlignTop) top = box.top();
     if (flags & Qt::AlignBottom) top = box.bottom() - (band.bottom - band.top);
-    // Whole-pixel baseline, so hinted strokes land on pixels.
+    // Whole-pixel origin, so hinted strokes land on pixels.
     const double baseline = std::floor(top - band.top + 0.25);
     p.save();
     p.setFont(fit.font);
-    p.translate(x - band.left * fit.squeeze, baseline);
+    p.translate(std::floor(x - band.left * fit.squeeze + 0.5), baseline);
     p.scale(fit.squeeze, 1.0);
     p.setPen(QColor(0, 0, 0, 170));
-    p.drawText(QPointF(0, -1), text);
+    if (fit.engraved) p.drawText(QPointF(0, -1), text);
     p.setPen(color);
     p.drawText(QPointF(0, 0), text);
     p.restore();

@@ -32,13 +32,14 @@ void DrawLabel(QPainter& p, const QRectF& box, const QString& text, Lang lang, i
 struct LabelFit {
     QFont font;
     double squeeze;  // horizontal scale, 1 for none
+    bool engraved;   // with the dark shadow above the letters
 };
 struct LabelSizes {
     int maxPx, minPx;
 };
 LabelSizes LabelSizesFor(Lang lang, int maxPx, int minPx);
 LabelFit FitLabel(const QSizeF& box, const QString& text, Lang lang, int maxPx, bool bold,
-                  int minPx);
+                  int minPx, bool engraved = true);
 void DrawFittedLabel(QPainter& p, const QRectF& box, const QString& text, Lang lang,
                      const LabelFit& fit, int flags, QColor color);
 
