@@ -95,7 +95,7 @@ void GaugeArea(QPainter& p, const PanelText& t) {
     const double centres[3] = {182, 218, 253.5};
     const QString words[3] = {t.flat, t.inTune, t.sharp};
     std::vector<RowLabel> row;
-    for (int i = 0; i < 3; ++i) row.push_back({QRectF(centres[i] - 16, 19, 32, 10), words[i]});
+    for (int i = 0; i < 3; ++i) row.push_back({QRectF(centres[i] - 16, 18, 32, 12), words[i]});
     DrawLabelRow(p, row, t.lang, 7, kCaption);
 }
 

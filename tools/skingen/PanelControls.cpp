@@ -35,7 +35,7 @@ QImage LampLabel(const QImage& base, const Place& place, QColor led, bool on,
     BeginArt(p, img);
     const double h = place.copy.height();
     DrawLamp(p, {ledX, h / 2}, 2.7, led, on);
-    const QRectF box(ledX + 5, 0, textRight - ledX - 5, h);
+    const QRectF box(ledX + 6, 0, textRight - ledX - 6, h);
     DrawLabel(p, box, word, lang, 9, Qt::AlignLeft | Qt::AlignVCenter,
               on ? QColor(240, 242, 244) : pal::kEngraveDim);
     p.end();
@@ -353,8 +353,8 @@ void DrawInputImages(SkinWriter& out, const QImage& base, const PanelText& t) {
         QPainter p;
         BeginArt(p, img);
         DrawButton(p, QRectF(0.5, 0.5, 44, 17), on);
-        DrawLamp(p, {6, on ? 9.3 : 8.5}, 2.3, kLedAmber, on);
-        DrawLabel(p, QRectF(10, on ? 1.3 : 0.5, 33, 15.5), t.micBoost, t.lang, 8, Qt::AlignCenter,
+        DrawLamp(p, {5.5, on ? 9.3 : 8.5}, 2.0, kLedAmber, on);
+        DrawLabel(p, QRectF(9.5, on ? 1.3 : 0.5, 34, 15.5), t.micBoost, t.lang, 8, Qt::AlignCenter,
                   on ? QColor(240, 242, 244) : pal::kEngrave);
         p.end();
         out.Put(t.lang, on ? skin::kMicBoostOn : skin::kMicBoostOff, img);

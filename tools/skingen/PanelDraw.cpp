@@ -36,18 +36,25 @@ QFont LabelFont(Lang lang, int px, bool bold) {
     return font;
 }
 
-// The band a label of `font` occupies: from its tallest mark (one pixel
-// higher for the engraved shadow) down to the baseline or the text's own
-// lowest ink, so that words of one row share a baseline.
+// Where a label's ink lies around its baseline origin: `top` and `bottom`
+// of its own marks (one pixel higher for the engraved shadow), and the band
+// of the script's reference letter, which places every word of a row on one
+// baseline whatever marks it has.
 struct InkBand {
     double top, bottom, left, width;
+    double refTop, refBottom;
 };
 InkBand BandOf(const QFont& font, const QString& text, Lang lang, bool engraved) {
     const QFontMetricsF fm(font);
     const QRectF ink = fm.tightBoundingRect(text);
     const QRectF ref = fm.tightBoundingRect(lang == Lang::Ko ? QStringLiteral("한") : "H");
-    return {std::min(ink.top(), ref.top()) - (engraved ? 1 : 0),
-            std::max(ink.bottom(), ref.bottom()), ink.left(), ink.width()};
+    const double shadow = engraved ? 1 : 0;
+    return {std::min(ink.top(), ref.top()) - shadow,
+            std::max(ink.bottom(), ref.bottom()),
+            ink.left(),
+            ink.width(),
+            ref.top() - shadow,
+            ref.bottom()};
 }
 
 }  // namespace
@@ -72,11 +79,16 @@ void DrawFittedLabel(QPainter& p, const QRectF& box, const QString& text, Lang l
     double x = box.left() + (box.width() - w) / 2;
     if (flags & Qt::AlignLeft) x = box.left();
     if (flags & Qt::AlignRight) x = box.right() - w;
-    double top = box.top() + (box.height() - (band.bottom - band.top)) / 2;
+    const double refHeight = band.refBottom - band.refTop;
+    double top = box.top() + (box.height() - refHeight) / 2;
     if (flags & Qt::AlignTop) top = box.top();
-    if (flags & Qt::AlignBottom) top = box.bottom() - (band.bottom - band.top);
-    // Whole-pixel origin, so hinted strokes land on pixels.
-    const double baseline = std::floor(top - band.top + 0.25);
+    if (flags & Qt::AlignBottom) top = box.bottom() - refHeight;
+    // Whole-pixel origin, so hinted strokes land on pixels; then moved as
+    // little as needed to keep the word's own marks inside the box.
+    double baseline = std::floor(top - band.refTop + 0.25);
+    if (baseline + band.top < box.top() - 0.01) baseline = std::ceil(box.top() - band.top - 0.01);
+    if (baseline + band.bottom > box.bottom() + 0.01)
+        baseline = std::floor(box.bottom() - band.bottom + 0.01);
     p.save();
     p.setFont(fit.font);
     p.translate(std::floor(x - band.left * fit.squeeze + 0.5), baseline);
