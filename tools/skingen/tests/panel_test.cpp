@@ -81,11 +81,12 @@ TEST_F(PanelArt, EveryImageHasItsSizeAndLanguages) {
 }
 
 // Korean images are drawn for exactly the images the display reloads when
-// the language changes (and the tip dialog's title): a word left English
+// the language changes (and the dialogs' two pictures): a word left English
 // on the Korean panel, or a Korean image the reload never shows, fails here.
 TEST_F(PanelArt, KoreanImagesAreExactlyTheReloadedTextImages) {
     std::set<int> expected(svt::skin::kTextImageIds.begin(), svt::skin::kTextImageIds.end());
     expected.insert(svt::skin::kTipTitlePicture);
+    expected.insert(svt::skin::kAboutPicture);
     std::set<int> korean;
     for (const QString& name : QDir(dir_->path() + "/ko").entryList({"*.png"}, QDir::Files))
         korean.insert(name.section('.', 0, 0).toInt());
