@@ -90,7 +90,6 @@ void ModeArea(QPainter& p, const PanelText& t) {
 void GaugeArea(QPainter& p, const PanelText& t) {
     DrawRecess(p, QRectF(geo::kGaugeFace).adjusted(0, 0, 1, 1), 3, 2);
     DrawGaugeFace(p);
-    // Lamp captions above the lamps.
     // Lamp captions above the lamps, one size, with air between them.
     const double centres[3] = {182, 218, 253.5};
     const QString words[3] = {t.flat, t.inTune, t.sharp};
