@@ -23,7 +23,8 @@ QFont SmallFont(const QString& family, int pixels, int weight) {
     return font;
 }
 
-enum class Align { Left, Centre };
+// Right keeps `left` pixels clear at the right edge instead.
+enum class Align { Left, Centre, Right };
 
 // `text` in a cell of its own. A label too wide for the cell is first
 // narrowed (down to 80 %), then set a pixel size smaller until it fits.
@@ -32,14 +33,16 @@ QImage TextCell(int w, int h, QColor bg, QColor fg, const QString& text, QFont f
     QImage img = NewImage(w, h, bg);
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const double room = w - (align == Align::Left ? left : 0);
+    const double room = w - (align == Align::Centre ? 0 : left);
     auto inkWidth = [&text](const QFont& f) { return QFontMetricsF(f).boundingRect(text).width(); };
     while (font.pixelSize() > 6 && inkWidth(font) * 0.8 > room) font.setPixelSize(font.pixelSize() - 1);
     const double squeeze = std::min(1.0, room / inkWidth(font));
     p.setFont(font);
     p.setPen(fg);
     const double advance = QFontMetricsF(font).horizontalAdvance(text) * squeeze;
-    const double x = align == Align::Left ? left : std::floor((w - advance) / 2 + 0.5);
+    const double x = align == Align::Left    ? left
+                     : align == Align::Right ? std::floor(w - left - advance + 0.5)
+                                             : std::floor((w - advance) / 2 + 0.5);
     p.translate(x, baseline);
     p.scale(squeeze, 1.0);
     p.drawText(QPointF(0, 0), text);
@@ -83,9 +86,10 @@ void DrawSignalFont(SkinWriter& out) {
     out.Put(skin::kLabelInharmonics,
             TextCell(90, 10, bg, fg, "Piano Inharmonics", label, kBase, Align::Left, 1));
     // The two word labels in Korean: Hangul needs the whole cell height.
+    // The short zoom word sits against the factor that follows it.
     const QFont hangul = SmallFont(kHangul, 9, QFont::Bold);
     out.PutKo(skin::kLabelZoom,
-              TextCell(30, 10, bg, fg, QString::fromUtf8("확대"), hangul, kBase, Align::Left, 1));
+              TextCell(30, 10, bg, fg, QString::fromUtf8("확대"), hangul, kBase, Align::Right, 3));
     out.PutKo(skin::kLabelInharmonics, TextCell(90, 10, bg, fg, QString::fromUtf8("피아노 비조화"),
                                                 hangul, kBase, Align::Left, 1));
 }
