@@ -1,5 +1,5 @@
 // The pictures in docs/ are what the program draws: each is rendered here by
-// a real TunerView over the real skin, from a tone of exactly so many blocks,
+// a real TunerView over the real skin, from a tone of a fixed number of blocks,
 // and compared with the file in docs/. With SVT_WRITE_DOCS=1 (the
 // `docs_pictures` build target) the test writes the files instead.
 #include <gtest/gtest.h>
@@ -7,81 +7,21 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <atomic>
-#include <cmath>
 #include <functional>
 #include <memory>
-#include <thread>
-#include <vector>
 
 #include "display/ResourceSkinImages.h"
 #include "resources/ResourceModule.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
+#include "tuner/tests/support/ToneCaptureEngine.h"
 
 namespace svt {
 namespace {
 
-// A capture engine that delivers a fixed number of blocks of a sine and then
-// stays quiet until stopped, so the picture never depends on timing.
-class CountedToneEngine final : public CaptureEngine {
-  public:
-    CountedToneEngine(double frequency, int blocks) : frequency_(frequency), blocks_(blocks) {}
-    ~CountedToneEngine() override {
-        Stop();
-        Close();
-    }
-    int32_t Init(CaptureSink* sink, uint32_t frames) override {
-        sink_ = sink;
-        hook_ = sink ? sink->GetBlockHook() : nullptr;
-        frames_ = frames;
-        return 0;
-    }
-    int32_t Start() override {
-        Join();
-        running_ = true;
-        if (sink_) sink_->OnStart();
-        thread_ = std::thread([this] { Run(); });
-        return 0;
-    }
-    int32_t Stop() override {
-        if (running_.exchange(false) && sink_) sink_->OnStop();
-        return 0;
-    }
-    int32_t Close() override {
-        Join();
-        return 0;
-    }
-    // Called by the test thread: true once every block went through the hook.
-    bool Delivered() const { return delivered_; }
-
-  private:
-    void Join() {
-        if (thread_.joinable()) thread_.join();
-    }
-    // Capture thread.
-    void Run() {
-        std::vector<int16_t> block(frames_);
-        for (int b = 0; b < blocks_ && running_; ++b) {
-            for (uint32_t i = 0; i < frames_; ++i, ++n_)
-                block[i] =
-                    static_cast<int16_t>(12000.0 * std::sin(2 * M_PI * frequency_ * n_ / 44100.0));
-            if (hook_) hook_(block.data(), frames_);
-        }
-        delivered_ = true;
-        while (running_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-
-    const double frequency_;
-    const int blocks_;
-    CaptureSink* sink_ = nullptr;
-    BlockHook hook_ = nullptr;
-    uint32_t frames_ = 2048;
-    std::atomic<bool> running_{false}, delivered_{false};
-    std::thread thread_;
-    uint64_t n_ = 0;
-};
+// Every picture with a tone shows the state after exactly this many blocks.
+constexpr int kBlocks = 24;
 
 struct Picture {
     const char* name;
@@ -106,31 +46,30 @@ QImage Render(const Picture& pic, QString* why) {
     QFile::remove(ini);
     ProfileStore store(ini);
     ResourceSkinImages skin;
-    CountedToneEngine* engine = nullptr;
+    testing::ToneCaptureEngine::Control tone;
+    tone.frequency = pic.frequency;
+    tone.blockLimit = kBlocks;
     TunerView::Parts parts;
     parts.host = &host;
     parts.store = &store;
     parts.images = &skin;
     parts.midiOut = std::make_unique<RecordingMidiOut>();
-    parts.engineFactory = [&] {
-        auto e = std::make_unique<CountedToneEngine>(pic.frequency, 24);
-        engine = e.get();
-        return e;
-    };
+    parts.engineFactory = [&] { return std::make_unique<testing::ToneCaptureEngine>(tone); };
     QImage image;
     {
         TunerView view(std::move(parts));
         view.OnCreate();
         if (pic.setUp) pic.setUp(view);
+        bool shown = true;
         if (pic.frequency > 0) {
             view.OnTuneChromatic();
-            if (!engine || !host.RunUntil([&] { return engine->Delivered(); }, 20000)) {
-                *why = "the tone was not delivered";
-                return {};
-            }
+            shown = host.RunUntil([&] { return tone.delivered == kBlocks; }, 20000);
             host.RunPending();
         }
-        image = view.Panel().Composite().Image().convertToFormat(QImage::Format_RGB32);
+        if (shown)
+            image = view.Panel().Composite().Image().convertToFormat(QImage::Format_RGB32);
+        else
+            *why = "the tone was not delivered";
         view.OnTuneOff();
         host.RunPending();
         view.OnDestroy();
