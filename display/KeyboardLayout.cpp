@@ -72,8 +72,9 @@ int KeyOverlayX(int note) {
 }
 
 int KeyOverlayImage(int note, KeyMark mark) {
-    static constexpr int kFirst[5] = {skin::kKeyOverlayCF, skin::kKeyOverlayDGA,
-                                      skin::kKeyOverlayEB, skin::kKeyOverlayBlack,
+    // By KeyType: black, C/F, D/G/A, E/B, top key.
+    static constexpr int kFirst[5] = {skin::kKeyOverlayBlack, skin::kKeyOverlayCF,
+                                      skin::kKeyOverlayDGA, skin::kKeyOverlayEB,
                                       skin::kKeyOverlayTop};
     const int type = KeyType(note);
     if (type < 0) return 0;

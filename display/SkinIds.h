@@ -37,10 +37,10 @@ inline constexpr int kInTuneLampOff = 308, kInTuneLampOn = 309;
 inline constexpr int kSharpLampOff = 310, kSharpLampOn = 311;
 inline constexpr int kCalibReleased = 312, kCalibUpPressed = 313, kCalibDownPressed = 314;
 inline constexpr int kKeyboard = 315;
-// Key overlays: four marks (see KeyMark) per key shape, in the order of the
-// shapes C/F, D/G/A, E/B, black, and the top key C8.
-inline constexpr int kKeyOverlayCF = 317, kKeyOverlayDGA = 321, kKeyOverlayEB = 325;
-inline constexpr int kKeyOverlayBlack = 329, kKeyOverlayTop = 455;
+// Key overlays: three images (the marks of KeyMark) from each of these, one
+// set per key shape: black keys, C and F, D G and A, E and B, the top C8.
+inline constexpr int kKeyOverlayBlack = 317, kKeyOverlayCF = 321, kKeyOverlayDGA = 325;
+inline constexpr int kKeyOverlayEB = 329, kKeyOverlayTop = 455;
 inline constexpr int kLabelDb = 332, kLabelHz = 333, kLabelInharmonics = 334, kLabelZoom = 452;
 inline constexpr int kSmallDigit0 = 335;  // 335..344
 inline constexpr int kSmallPoint = 345, kSmallMinus = 346, kSmallPlus = 347;

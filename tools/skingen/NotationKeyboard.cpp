@@ -133,10 +133,10 @@ void DrawKeyboardImages(SkinWriter& out) {
         int width;
     };
     const Shape shapes[] = {
-        {skin::kKeyOverlayCF, 100 + 2, 2 * kPitch + 5, 7},
-        {skin::kKeyOverlayDGA, 2, 2 * kPitch, 9},
-        {skin::kKeyOverlayEB, 3, 3 * kPitch, 9},
-        {skin::kKeyOverlayBlack, 4, 4 * kPitch, 9},
+        {skin::kKeyOverlayBlack, 100 + 2, 2 * kPitch + 5, 7},
+        {skin::kKeyOverlayCF, 2, 2 * kPitch, 9},
+        {skin::kKeyOverlayDGA, 3, 3 * kPitch, 9},
+        {skin::kKeyOverlayEB, 4, 4 * kPitch, 9},
         {skin::kKeyOverlayTop, 51, 51 * kPitch, 9},
     };
     const Mark kinds[] = {{true, false}, {false, true}, {true, true}};
