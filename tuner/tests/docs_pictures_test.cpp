@@ -94,9 +94,15 @@ const Picture kPictures[] = {
      [](TunerView& v) {
          v.SetInstrument(InstrumentMode::Piano);
          v.SetViewMode(ViewMode::Spectrum);
-         v.ToggleHarmonicsGrid();
+         if (!v.HarmonicsGrid()) v.ToggleHarmonicsGrid();
      }},
     {"tuner-chromatic-ko", true, 329.63, nullptr},
+    {"tuner-spectrum-piano-ko", true, 130.81,
+     [](TunerView& v) {
+         v.SetInstrument(InstrumentMode::Piano);
+         v.SetViewMode(ViewMode::Spectrum);
+         if (!v.HarmonicsGrid()) v.ToggleHarmonicsGrid();
+     }},
 };
 
 TEST(DocsPictures, MatchWhatTheProgramDraws) {
