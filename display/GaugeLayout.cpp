@@ -2,18 +2,23 @@
 
 #include <cmath>
 
+#include "display/SkinIds.h"
+
 namespace svt {
 namespace {
 
 int Round(double x) { return static_cast<int>(std::floor(x + 0.5)); }
 
 // Note-panel images.
-constexpr int kBlackDigit0 = 356, kGreyDigit0 = 474;
-constexpr int kBlackPoint = 366, kGreyPoint = 484, kBlackHz = 367, kGreyHz = 485;
-constexpr int kPanelBlank = 446, kLabelA4 = 486;
+using skin::kPanelBlank;
+constexpr int kBlackDigit0 = skin::kPanelDigitBlack0, kGreyDigit0 = skin::kPanelDigitGrey0;
+constexpr int kBlackPoint = skin::kPanelPointBlack, kGreyPoint = skin::kPanelPointGrey;
+constexpr int kBlackHz = skin::kPanelHzBlack, kGreyHz = skin::kPanelHzGrey;
+constexpr int kLabelA4 = skin::kPanelA4;
 // Signal-view font.
-constexpr int kSmallDigit0 = 335, kSmallPoint = 345, kSmallMinus = 346, kSmallBlank = 451;
-constexpr int kSmallX = 453, kLabelDb = 332, kLabelHz = 333, kLabelZoom = 452;
+using skin::kLabelDb, skin::kLabelHz, skin::kLabelZoom;
+using skin::kSmallBlank, skin::kSmallDigit0, skin::kSmallMinus, skin::kSmallPoint;
+constexpr int kSmallX = skin::kSmallTimes;
 
 int Digit(long long v, long long unit) { return static_cast<int>((v / unit) % 10); }
 

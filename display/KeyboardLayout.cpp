@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "display/SkinIds.h"
+
 namespace svt {
 namespace {
 
@@ -70,7 +72,10 @@ int KeyOverlayX(int note) {
 }
 
 int KeyOverlayImage(int note, KeyMark mark) {
-    static constexpr int kFirst[5] = {317, 321, 325, 329, 455};
+    // By KeyType: black, C/F, D/G/A, E/B, top key.
+    static constexpr int kFirst[5] = {skin::kKeyOverlayBlack, skin::kKeyOverlayCF,
+                                      skin::kKeyOverlayDGA, skin::kKeyOverlayEB,
+                                      skin::kKeyOverlayTop};
     const int type = KeyType(note);
     if (type < 0) return 0;
     return kFirst[type] + static_cast<int>(mark);

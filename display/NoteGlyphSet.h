@@ -6,6 +6,7 @@
 #include <QImage>
 #include <array>
 
+#include "display/SkinIds.h"
 #include "display/SkinImages.h"
 
 namespace svt {
@@ -13,14 +14,7 @@ namespace svt {
 class NoteGlyphSet {
   public:
     static constexpr int kSlots = 15;
-    static constexpr int kStyles = 8;
-
-    // Bright and dimmed image identifiers of A B C D E F G for each style.
-    struct StyleIds {
-        std::array<int, 7> bright;
-        std::array<int, 7> dimmed;
-    };
-    static const std::array<StyleIds, kStyles>& StyleTable();
+    static constexpr int kStyles = skin::kSyllableStyles;
 
     // Drops the current glyphs and loads slot 0 and the fourteen names of
     // `syllableStyle` (0..7); any other style leaves all slots empty.
@@ -35,9 +29,15 @@ class NoteGlyphSet {
 
 // Accidental and octave images by slot, as the note panel uses them.
 // Accidentals: 0 flat, 1 blank, 2 sharp, 3 dimmed flat, 4 blank, 5 dimmed sharp.
-inline constexpr std::array<int, 6> kAccidentalImageIds = {375, 445, 376, 467, 445, 468};
+inline constexpr std::array<int, 6> kAccidentalImageIds = {
+    skin::kFlat,    skin::kAccidentalBlank, skin::kSharp,
+    skin::kFlatDim, skin::kAccidentalBlank, skin::kSharpDim};
 // Octaves: 0..8 the digits, 9 blank.
-inline constexpr std::array<int, 10> kOctaveImageIds = {377, 378, 379, 380, 381,
-                                                        382, 383, 384, 385, 386};
+inline constexpr std::array<int, 10> kOctaveImageIds = [] {
+    std::array<int, 10> ids{};
+    for (int d = 0; d < 9; ++d) ids[d] = skin::kOctaveDigit0 + d;
+    ids[9] = skin::kOctaveBlank;
+    return ids;
+}();
 
 }  // namespace svt

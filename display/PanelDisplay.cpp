@@ -8,6 +8,7 @@
 #include "display/NoteNames.h"
 #include "display/Pens.h"
 #include "display/SignalLayout.h"
+#include "display/SkinIds.h"
 #include "display/SkinPanel.h"
 
 namespace svt {
@@ -157,11 +158,13 @@ void PanelDisplay::DrawInharmonicityRow(bool visible, const PanelState& s, bool 
     panel_.Composite().CopyFromBackground(kLowerRow);
     if (visible && IsAnalysing(s.mode)) {
         CompositeCanvas& c = panel_.Composite();
-        c.Copy(panel_.Image(334), QPoint(94, 262), QSize(90, 10));
+        c.Copy(panel_.Image(skin::kLabelInharmonics), QPoint(94, 262), QSize(90, 10));
         const bool shrink = InharmShrinkRect.contains(s.pointer) || s.shrinkPressed;
         const bool expand = InharmExpandRect.contains(s.pointer) || s.expandPressed;
-        c.Copy(panel_.Image(shrink ? 349 : 348), QPoint(183, 260), QSize(11, 12));
-        c.Copy(panel_.Image(expand ? 351 : 350), QPoint(194, 260), QSize(10, 12));
+        c.Copy(panel_.Image(shrink ? skin::kArrowLeftLit : skin::kArrowLeft), QPoint(183, 260),
+               QSize(11, 12));
+        c.Copy(panel_.Image(expand ? skin::kArrowRightLit : skin::kArrowRight), QPoint(194, 260),
+               QSize(10, 12));
     }
     if (invalidate) panel_.Invalidate(kLowerRow);
 }
@@ -178,8 +181,8 @@ void PanelDisplay::DrawNoteRangeBar(bool visible, TuneMode mode, int assignedNot
     };
     if (mode == TuneMode::Chromatic) {
         const RangeMarkers m = RangeMarkerRects(rangeLow, rangeHigh);
-        c.CopyBlackTransparent(panel_.Image(671), m.lower.topLeft(), QSize(15, 9));
-        c.CopyBlackTransparent(panel_.Image(671), m.upper.topLeft(), QSize(15, 9));
+        c.CopyBlackTransparent(panel_.Image(skin::kRangeMarker), m.lower.topLeft(), QSize(15, 9));
+        c.CopyBlackTransparent(panel_.Image(skin::kRangeMarker), m.upper.topLeft(), QSize(15, 9));
         fill(rangeLow, rangeHigh);
     } else if (mode == TuneMode::Manual) {
         const int w = std::max(WhiteKeyIndex(assignedNote), 0);
@@ -194,7 +197,8 @@ void PanelDisplay::DrawStave(int note, const PanelState& s, bool invalidate) {
     CompositeCanvas& c = panel_.Composite();
     c.FillRect(kStaveArea, qRgb(255, 255, 255));
     clef_ = NextClef(clef_, note, s.clefBoundLow, s.clefBoundHigh);
-    c.CombineAnd(panel_.Image(clef_ == Clef::Bass ? 392 : 391), QPoint(355, 55), QSize(38, 60));
+    c.CombineAnd(panel_.Image(clef_ == Clef::Bass ? skin::kBassClef : skin::kTrebleClef),
+                 QPoint(355, 55), QSize(38, 60));
     const StavePlacement p = PlaceOnStave(note, clef_, s.halfNoteStyle);
     c.CombineAnd(panel_.Image(StaffImage(p.staffImageIndex)), QPoint(387, 41), QSize(36, 88));
     if (p.octaveMarkImage != 0) {
@@ -206,7 +210,7 @@ void PanelDisplay::DrawStave(int note, const PanelState& s, bool invalidate) {
 
 void PanelDisplay::DrawKeyboard(int P, int Q, const PanelState& s, bool invalidate) {
     CompositeCanvas& c = panel_.Composite();
-    c.Copy(panel_.Image(315), QPoint(kKeyboardX, kKeyboardY), QSize(467, 25));
+    c.Copy(panel_.Image(skin::kKeyboard), QPoint(kKeyboardX, kKeyboardY), QSize(467, 25));
     const bool chromatic = s.mode == TuneMode::Chromatic;
     for (int k = 21; k <= 108; ++k) {
         int mark = -1;

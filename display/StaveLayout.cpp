@@ -2,6 +2,7 @@
 
 #include "display/KeyboardLayout.h"
 #include "display/NoteNames.h"
+#include "display/SkinIds.h"
 
 namespace svt {
 namespace {
@@ -28,13 +29,13 @@ StavePlacement PlaceOnStave(int note, Clef clef, HalfNoteStyle style) {
     int shifted = note;
     if (note >= w.directLow && note <= w.directHigh) {
     } else if (note >= w.directLow - 12 && note < w.directLow) {
-        shifted = note + 12, out.octaveMarkImage = 390;  // 8va bassa
+        shifted = note + 12, out.octaveMarkImage = skin::kMark8vaBassa;  // 8va bassa
     } else if (note >= w.directLow - 24 && note < w.directLow - 12) {
-        shifted = note + 24, out.octaveMarkImage = 388;  // 15va bassa
+        shifted = note + 24, out.octaveMarkImage = skin::kMark15vaBassa;  // 15va bassa
     } else if (note > w.directHigh && note <= w.directHigh + 12) {
-        shifted = note - 12, out.octaveMarkImage = 389, out.markAbove = true;  // 8va
+        shifted = note - 12, out.octaveMarkImage = skin::kMark8va, out.markAbove = true;  // 8va
     } else if (note > w.directHigh + 12 && note <= w.directHigh + 24) {
-        shifted = note - 24, out.octaveMarkImage = 387, out.markAbove = true;  // 15va
+        shifted = note - 24, out.octaveMarkImage = skin::kMark15va, out.markAbove = true;  // 15va
     } else {
         return {};
     }
@@ -52,10 +53,11 @@ StavePlacement PlaceOnStave(int note, Clef clef, HalfNoteStyle style) {
 }
 
 int StaffImage(int index) {
-    if (index >= 1 && index <= 17) return 426 + index;
-    if (index >= 18 && index <= 34) return 393 + (index - 18);
-    if (index >= 35 && index <= 51) return 410 + (index - 35);
-    return 449;
+    constexpr int n = skin::kStavePositions;
+    if (index >= 1 && index <= n) return skin::kStaveNatural1 + (index - 1);
+    if (index > n && index <= 2 * n) return skin::kStaveFlat1 + (index - n - 1);
+    if (index > 2 * n && index <= 3 * n) return skin::kStaveSharp1 + (index - 2 * n - 1);
+    return skin::kStaveEmpty;
 }
 
 }  // namespace svt

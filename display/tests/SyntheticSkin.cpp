@@ -59,7 +59,7 @@ QSize SyntheticSkin::SizeOf(int id) {
 
 bool SyntheticSkin::IsTextImage(int id) {
     return id == 130 || In(id, 153, 158) || In(id, 171, 175) || In(id, 241, 305) ||
-           In(id, 352, 355) || In(id, 573, 579);
+           In(id, 352, 355) || In(id, 573, 579) || id == 334 || id == 452;
 }
 
 QImage SyntheticSkin::Bitmap(int id) const {

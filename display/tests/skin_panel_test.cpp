@@ -170,7 +170,7 @@ TEST(NoteGlyphSet, EachStyleFillsItsSlotsInOrder) {
             EXPECT_FALSE(glyphs.Glyph(slot).isNull()) << slot;
     }
     // All fourteen names of each style are distinct images.
-    for (const auto& ids : NoteGlyphSet::StyleTable()) {
+    for (const auto& ids : skin::kNoteGlyphIds) {
         std::set<int> distinct(ids.bright.begin(), ids.bright.end());
         distinct.insert(ids.dimmed.begin(), ids.dimmed.end());
         EXPECT_EQ(distinct.size(), 14u);

@@ -35,7 +35,7 @@ TEST(Strings, ErrorTexts) {
         {61209, "Empty wave file error"},
         {61210, "Cannot open sound play device"},
         {61211, "Error in playing sound"},
-        {61212, "Failed to receive input signal from DirectSound.\nTry Again."},
+        {61212, "Failed to receive input signal from the capture device.\nTry Again."},
         {61213, "Cannot find sound input device"},
         {61214, "Cannot open sound input device"},
         {61215, "Cannot create wave file to record sound"},
@@ -52,7 +52,8 @@ TEST(Strings, ErrorTexts) {
     rm.UnloadLanguageModule();
     for (const auto& [id, text] : texts) EXPECT_EQ(rm.String(id), text) << id;
     const QString first = rm.String(61205);
-    EXPECT_TRUE(first.startsWith("DirectSound Initialization Error\nCheck if DirectX is installed. https://"));
+    EXPECT_TRUE(first.startsWith("Audio Capture Initialization Error\nCheck that the sound server"));
+    EXPECT_TRUE(first.contains(" https://"));
     EXPECT_EQ(rm.String(57344), "Sonvale Tuner 2.2");
     EXPECT_EQ(rm.String(128), "Sonvale Tuner");
     EXPECT_EQ(rm.String(61305), "svtuner.chm");
@@ -112,7 +113,7 @@ TEST(Menus, MainMenuCommandsAndTexts) {
         "32782 Set &Inharmonics...\tCtrl+P", "<", "-",
         "32837 &Preferences...", "32869 Always on &Top", "<",
         "> &Input", "32801 &Microphone\tCtrl+M", "32802 &Line-In\tCtrl+L",
-        "32806 Windows &Record Control...\tCtrl+R", "-", "32783 Microphone &Boost\tCtrl+B", "-",
+        "32806 &Record Control...\tCtrl+R", "-", "32783 Microphone &Boost\tCtrl+B", "-",
         "32822 &Noise Reduction\tN", "32823 &Capture Noise Print\tCtrl+N", "<",
         "> &Help", "32771 &Help...\tF1", "32829 &Tip of the Day...", "-",
         "32773 Online &Information...", "32846 Online &FAQ...", "32847 Online &User's Forum...",
@@ -360,6 +361,33 @@ TEST(Korean, MenusAndDialogsMatchTheEnglishOnes) {
     const QStringList items = ko.Dialog(469)->Control(1041)->items;
     EXPECT_LT(items[0].localeAwareCompare(items[1]), 0);
     EXPECT_LT(items[0], items[1]);
+}
+
+// Every text a user reads, in both languages, names what is true on Linux:
+// no other platform's components or tools.
+void CollectMenuTexts(const QList<MenuItem>& items, QStringList* out) {
+    for (const MenuItem& item : items) {
+        out->append(item.text);
+        CollectMenuTexts(item.children, out);
+    }
+}
+
+TEST(Strings, NoTextNamesAnotherPlatform) {
+    const QRegularExpression foreign(
+        QStringLiteral("windows|directx|directsound|sndvol|\\.exe|\\.dll|registry|윈도|다이렉트"),
+        QRegularExpression::CaseInsensitiveOption);
+    const ResourceTable ko = Korean();
+    for (const ResourceTable* table : {&English(), &ko}) {
+        QStringList texts = table->Strings().values();
+        for (const QList<MenuItem>& menu : table->Menus()) CollectMenuTexts(menu, &texts);
+        for (const DialogTemplate& d : table->Dialogs()) {
+            texts.append(d.caption);
+            for (const DialogControl& c : d.controls) texts.append(c.text), texts.append(c.items);
+        }
+        ASSERT_GT(texts.size(), 100);
+        for (const QString& text : texts)
+            EXPECT_FALSE(text.contains(foreign)) << text.toStdString();
+    }
 }
 
 }  // namespace

@@ -23,8 +23,7 @@ struct SyllableSet {
     int minStretch;              // how far names may be narrowed, percent
     double embolden;             // outline width added to thin faces
     QStringList names;           // for A B C D E F G
-    std::array<int, 7> bright;
-    std::array<int, 7> dimmed;
+    const skin::GlyphStyleIds& ids;
 };
 
 // One font for a whole set: the largest size at which every name fits in
@@ -102,7 +101,7 @@ void DrawSet(SkinWriter& out, const SyllableSet& set) {
             }
             PaintInk(p, path, dimmed, baseline + all.top(), baseline + all.bottom());
             p.end();
-            out.Put(dimmed ? set.dimmed[i] : set.bright[i], img);
+            out.Put(dimmed ? set.ids.dimmed[i] : set.ids.bright[i], img);
         }
     }
 }
@@ -114,37 +113,73 @@ const QString kLatin = QStringLiteral("DejaVu Sans Condensed");
 // Korean ga-na-da, German.
 void DrawNoteNames(SkinWriter& out) {
     const SyllableSet sets[] = {
-        {kLatin, QFont::Bold, true, 100, 0, {"A", "B", "C", "D", "E", "F", "G"},
-         {368, 369, 370, 371, 372, 373, 374}, {460, 461, 462, 463, 464, 465, 466}},
-        {kLatin, QFont::Bold, true, 60, 0, {"La", "Si", "Do", "Re", "Mi", "Fa", "Sol"},
-         {547, 548, 549, 550, 551, 552, 553}, {554, 555, 556, 557, 558, 559, 560}},
-        {kLatin, QFont::Bold, true, 60, 0, {"La", "Ti", "Do", "Re", "Mi", "Fa", "So"},
-         {587, 581, 585, 589, 591, 593, 580}, {588, 583, 586, 590, 592, 594, 582}},
-        {kKatakana, QFont::Normal, false, 55, 1.6,
+        {kLatin,
+         QFont::Bold,
+         true,
+         100,
+         0,
+         {"A", "B", "C", "D", "E", "F", "G"},
+         skin::kNoteGlyphIds[0]},
+        {kLatin,
+         QFont::Bold,
+         true,
+         60,
+         0,
+         {"La", "Si", "Do", "Re", "Mi", "Fa", "Sol"},
+         skin::kNoteGlyphIds[1]},
+        {kLatin,
+         QFont::Bold,
+         true,
+         60,
+         0,
+         {"La", "Ti", "Do", "Re", "Mi", "Fa", "So"},
+         skin::kNoteGlyphIds[2]},
+        {kKatakana,
+         QFont::Normal,
+         false,
+         55,
+         1.6,
          {QString::fromUtf8("ラ"), QString::fromUtf8("シ"), QString::fromUtf8("ド"),
           QString::fromUtf8("レ"), QString::fromUtf8("ミ"), QString::fromUtf8("ファ"),
           QString::fromUtf8("ソ")},
-         {604, 632, 636, 640, 644, 648, 652}, {605, 633, 637, 641, 645, 649, 653}},
-        {kKatakana, QFont::Normal, false, 55, 1.6,
+         skin::kNoteGlyphIds[3]},
+        {kKatakana,
+         QFont::Normal,
+         false,
+         55,
+         1.6,
          {QString::fromUtf8("イ"), QString::fromUtf8("ロ"), QString::fromUtf8("ハ"),
           QString::fromUtf8("ニ"), QString::fromUtf8("ホ"), QString::fromUtf8("ヘ"),
           QString::fromUtf8("ト")},
-         {606, 634, 638, 642, 646, 650, 654}, {607, 635, 639, 643, 647, 651, 655}},
-        {kHangul, QFont::ExtraBold, false, 100, 0,
+         skin::kNoteGlyphIds[4]},
+        {kHangul,
+         QFont::ExtraBold,
+         false,
+         100,
+         0,
          {QString::fromUtf8("라"), QString::fromUtf8("시"), QString::fromUtf8("도"),
           QString::fromUtf8("레"), QString::fromUtf8("미"), QString::fromUtf8("파"),
           QString::fromUtf8("솔")},
-         {4035, 4037, 4039, 4041, 4043, 4045, 4047}, {4036, 4038, 4040, 4042, 4044, 4046, 4048}},
-        {kHangul, QFont::ExtraBold, false, 100, 0,
+         skin::kNoteGlyphIds[5]},
+        {kHangul,
+         QFont::ExtraBold,
+         false,
+         100,
+         0,
          {QString::fromUtf8("가"), QString::fromUtf8("나"), QString::fromUtf8("다"),
           QString::fromUtf8("라"), QString::fromUtf8("마"), QString::fromUtf8("바"),
           QString::fromUtf8("사")},
-         {4060, 4058, 4056, 4054, 4052, 4050, 596}, {4059, 4057, 4055, 4053, 4051, 4049, 595}},
-        {kLatin, QFont::Bold, true, 100, 0, {"A", "H", "C", "D", "E", "F", "G"},
-         {656, 658, 660, 662, 664, 666, 668}, {657, 659, 661, 663, 665, 667, 669}},
+         skin::kNoteGlyphIds[6]},
+        {kLatin,
+         QFont::Bold,
+         true,
+         100,
+         0,
+         {"A", "H", "C", "D", "E", "F", "G"},
+         skin::kNoteGlyphIds[7]},
     };
     for (const SyllableSet& s : sets) DrawSet(out, s);
-    out.Put(444, NewImage(kGlyphW, kGlyphH, kNotePaper));
+    out.Put(skin::kBlankGlyph, NewImage(kGlyphW, kGlyphH, kNotePaper));
 }
 
 void DrawAccidentals(SkinWriter& out) {
@@ -156,11 +191,11 @@ void DrawAccidentals(SkinWriter& out) {
         PaintInk(p, path, dimmed, 5, 33);
         return img;
     };
-    out.Put(375, draw(false, false));
-    out.Put(376, draw(true, false));
-    out.Put(467, draw(false, true));
-    out.Put(468, draw(true, true));
-    out.Put(445, NewImage(16, kGlyphH, kNotePaper));
+    out.Put(skin::kFlat, draw(false, false));
+    out.Put(skin::kSharp, draw(true, false));
+    out.Put(skin::kFlatDim, draw(false, true));
+    out.Put(skin::kSharpDim, draw(true, true));
+    out.Put(skin::kAccidentalBlank, NewImage(16, kGlyphH, kNotePaper));
 }
 
 void DrawOctaveDigits(SkinWriter& out) {
@@ -173,9 +208,9 @@ void DrawOctaveDigits(SkinWriter& out) {
         const QPainterPath path = NamePath(font, digits[d], 7.0, 16);
         PaintInk(p, path, false, 2, 16);
         p.end();
-        out.Put(377 + d, img);
+        out.Put(skin::kOctaveDigit0 + d, img);
     }
-    out.Put(386, NewImage(14, 20, kNotePaper));
+    out.Put(skin::kOctaveBlank, NewImage(14, 20, kNotePaper));
 }
 
 }  // namespace

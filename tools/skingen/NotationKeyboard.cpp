@@ -121,7 +121,7 @@ QImage RenderKeyboard(const std::map<int, Mark>& marks) {
 }  // namespace
 
 void DrawKeyboardImages(SkinWriter& out) {
-    out.Put(315, RenderKeyboard({}).copy(0, 0, kWhiteKeys * kPitch - 1, kHeight));
+    out.Put(skin::kKeyboard, RenderKeyboard({}).copy(0, 0, kWhiteKeys * kPitch - 1, kHeight));
 
     // Overlay ids: shaded, dot, shaded with dot, by key shape. Each shape is
     // cut from one representative key: C#1 (black), C1 (black key to the
@@ -133,11 +133,11 @@ void DrawKeyboardImages(SkinWriter& out) {
         int width;
     };
     const Shape shapes[] = {
-        {317, 100 + 2, 2 * kPitch + 5, 7},
-        {321, 2, 2 * kPitch, 9},
-        {325, 3, 3 * kPitch, 9},
-        {329, 4, 4 * kPitch, 9},
-        {455, 51, 51 * kPitch, 9},
+        {skin::kKeyOverlayBlack, 100 + 2, 2 * kPitch + 5, 7},
+        {skin::kKeyOverlayCF, 2, 2 * kPitch, 9},
+        {skin::kKeyOverlayDGA, 3, 3 * kPitch, 9},
+        {skin::kKeyOverlayEB, 4, 4 * kPitch, 9},
+        {skin::kKeyOverlayTop, 51, 51 * kPitch, 9},
     };
     const Mark kinds[] = {{true, false}, {false, true}, {true, true}};
     for (const Shape& s : shapes)

@@ -130,18 +130,54 @@ void Engrave(QPainter& p, QPoint at, const QImage& ink, QColor color) {
 // A short phrase on a stave under the gauge: treble clef, then A4, C#5, E5.
 void StaveEmblem(QPainter& p, const SkinWriter& out, QPoint clefAt) {
     const QColor ink = pal::kEngraveDim;
-    Engrave(p, clefAt, out.Get(391), ink);
+    Engrave(p, clefAt, out.Get(skin::kTrebleClef), ink);
     // Stave images sit 32 pixels right of and 14 above the clef's corner.
     const int staveTop = clefAt.y() - 14;
     int x = clefAt.x() + 32;
-    for (int id : {434, 419, 438}) {  // A4, C sharp 5, E5
+    // A4, C sharp 5, E5 at stave positions 8, 10 and 12.
+    for (int id : {skin::kStaveNatural1 + 7, skin::kStaveSharp1 + 9, skin::kStaveNatural1 + 11}) {
         Engrave(p, {x, staveTop}, out.Get(id), ink);
         x += 36;
     }
 }
 
-QImage AboutPicture(const SkinWriter& out) {
-    const QImage keyboard = out.Get(315);
+// The words of the about picture in one language.
+struct AboutText {
+    QString family, familyCondensed;
+    QString tagline;
+    std::pair<QString, QString> credits[4];
+    QString rights, close;
+};
+
+const AboutText& EnglishAbout() {
+    static const AboutText t{kSans,
+                             kSansCondensed,
+                             "Real-time chromatic instrument tuner",
+                             {{"Pitch analysis", "Sonvale signal team"},
+                              {"Panel and notation art", "Sonvale design team"},
+                              {"Korean edition", "Sonvale localisation team"},
+                              {"Version", "2.2.0"}},
+                             QString::fromUtf8("\u00a9 Sonvale. All rights reserved."),
+                             "Click anywhere to close"};
+    return t;
+}
+
+const AboutText& KoreanAbout() {
+    static const AboutText t{
+        kHangul,
+        kHangul,
+        QString::fromUtf8("실시간 크로매틱 악기 튜너"),
+        {{QString::fromUtf8("음높이 분석"), QString::fromUtf8("손베일 신호 팀")},
+         {QString::fromUtf8("패널과 악보 그림"), QString::fromUtf8("손베일 디자인 팀")},
+         {QString::fromUtf8("한국어판"), QString::fromUtf8("손베일 현지화 팀")},
+         {QString::fromUtf8("버전"), "2.2.0"}},
+        QString::fromUtf8("\u00a9 Sonvale. 모든 권리 보유."),
+        QString::fromUtf8("아무 곳이나 누르면 닫힙니다")};
+    return t;
+}
+
+QImage AboutPicture(const SkinWriter& out, const AboutText& text) {
+    const QImage keyboard = out.Get(skin::kKeyboard);
     QImage img = NewImage(500, 300, pal::kMetalDark);
     QPainter p(&img);
     FillBrushedMetal(p, img.rect(), pal::kMetalDark, 459);
@@ -164,32 +200,26 @@ QImage AboutPicture(const SkinWriter& out) {
     sub.setLetterSpacing(QFont::AbsoluteSpacing, 3);
     DrawEngraved(p, QRectF(216, 76, 280, 22), Qt::AlignLeft | Qt::AlignVCenter, "TUNER 2.2", sub,
                  QColor(255, 140, 52));
-    const QFont body = SkinFont(kSans, 12);
-    DrawEngraved(p, QRectF(216, 102, 280, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                 "Real-time chromatic instrument tuner", body, pal::kEngraveDim);
+    const QFont body = SkinFont(text.family, 12);
+    DrawEngraved(p, QRectF(216, 102, 280, 16), Qt::AlignLeft | Qt::AlignVCenter, text.tagline, body,
+                 pal::kEngraveDim);
 
     // Credits.
-    const QFont head = SkinFont(kSansCondensed, 11, QFont::Bold);
-    const QFont line = SkinFont(kSansCondensed, 11);
-    const std::pair<const char*, const char*> credits[] = {
-        {"Pitch analysis", "Sonvale signal team"},
-        {"Panel and notation art", "Sonvale design team"},
-        {"Korean edition", "Sonvale localisation team"},
-        {"Version", "2.2.0"},
-    };
+    const QFont head = SkinFont(text.familyCondensed, 11, QFont::Bold);
+    const QFont line = SkinFont(text.familyCondensed, 11);
     double y = 150;
-    for (const auto& [what, who] : credits) {
+    for (const auto& [what, who] : text.credits) {
         DrawEngraved(p, QRectF(216, y, 130, 15), Qt::AlignLeft | Qt::AlignVCenter, what, head,
                      pal::kEngraveDim);
         DrawEngraved(p, QRectF(350, y, 140, 15), Qt::AlignLeft | Qt::AlignVCenter, who, line,
                      pal::kEngrave);
         y += 17;
     }
-    const QFont note = SkinFont(kSansCondensed, 10);
-    DrawEngraved(p, QRectF(24, 226, 452, 14), Qt::AlignLeft | Qt::AlignVCenter,
-                 QString::fromUtf8("\u00a9 Sonvale. All rights reserved."), note, pal::kEngraveDim);
-    DrawEngraved(p, QRectF(24, 226, 452, 14), Qt::AlignRight | Qt::AlignVCenter,
-                 "Click anywhere to close", note, pal::kEngraveDim);
+    const QFont note = SkinFont(text.familyCondensed, 10);
+    DrawEngraved(p, QRectF(24, 226, 452, 14), Qt::AlignLeft | Qt::AlignVCenter, text.rights, note,
+                 pal::kEngraveDim);
+    DrawEngraved(p, QRectF(24, 226, 452, 14), Qt::AlignRight | Qt::AlignVCenter, text.close, note,
+                 pal::kEngraveDim);
 
     // A strip of the keyboard along the foot, set in a dark recess.
     const QRect well(16, 248, 468, 37);
@@ -201,9 +231,10 @@ QImage AboutPicture(const SkinWriter& out) {
 }  // namespace
 
 void DrawPictureImages(SkinWriter& out) {
-    out.Put(570, TipTitle(QString::fromUtf8("Did you know\u2026"), kSans));
-    out.PutKo(570, TipTitle(QString::fromUtf8("알고 계셨나요\u2026"), kHangul));
-    out.Put(459, AboutPicture(out));
+    out.Put(skin::kTipTitlePicture, TipTitle(QString::fromUtf8("Did you know\u2026"), kSans));
+    out.PutKo(skin::kTipTitlePicture, TipTitle(QString::fromUtf8("알고 계셨나요\u2026"), kHangul));
+    out.Put(skin::kAboutPicture, AboutPicture(out, EnglishAbout()));
+    out.PutKo(skin::kAboutPicture, AboutPicture(out, KoreanAbout()));
 }
 
 }  // namespace skingen::notation

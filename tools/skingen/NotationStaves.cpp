@@ -177,19 +177,19 @@ QImage OctaveMark(const QString& number, bool bassa) {
 }  // namespace
 
 void DrawStaveImages(SkinWriter& out) {
-    out.Put(391, TrebleClef());
-    out.Put(392, BassClef());
-    out.Put(449, Stave(0, Accidental::None));
-    for (int p = 1; p <= 17; ++p) {
-        out.Put(426 + p, Stave(p, Accidental::None));
-        out.Put(392 + p, Stave(p, Accidental::Flat));
-        out.Put(409 + p, Stave(p, Accidental::Sharp));
+    out.Put(skin::kTrebleClef, TrebleClef());
+    out.Put(skin::kBassClef, BassClef());
+    out.Put(skin::kStaveEmpty, Stave(0, Accidental::None));
+    for (int p = 1; p <= skin::kStavePositions; ++p) {
+        out.Put(skin::kStaveNatural1 - 1 + p, Stave(p, Accidental::None));
+        out.Put(skin::kStaveFlat1 - 1 + p, Stave(p, Accidental::Flat));
+        out.Put(skin::kStaveSharp1 - 1 + p, Stave(p, Accidental::Sharp));
     }
-    out.Put(387, OctaveMark("15", false));
-    out.Put(388, OctaveMark("15", true));
-    out.Put(389, OctaveMark("8", false));
-    out.Put(390, OctaveMark("8", true));
-    out.Put(448, NewImage(70, 14, kNotePaper));
+    out.Put(skin::kMark15va, OctaveMark("15", false));
+    out.Put(skin::kMark15vaBassa, OctaveMark("15", true));
+    out.Put(skin::kMark8va, OctaveMark("8", false));
+    out.Put(skin::kMark8vaBassa, OctaveMark("8", true));
+    out.Put(skin::kMarkBlank, NewImage(70, 14, kNotePaper));
 }
 
 }  // namespace skingen::notation

@@ -35,21 +35,21 @@ void CombineAnd(QImage& dst, const QImage& img, QPoint at) {
 
 void DrawNotePanelAtRest(QImage& bg, const SkinWriter& out) {
     // Empty stave with the treble clef, and the reference row A4 440.00Hz.
-    CombineAnd(bg, out.Get(391), {355, 55});
-    CombineAnd(bg, out.Get(449), {387, 41});
+    CombineAnd(bg, out.Get(skin::kTrebleClef), {355, 55});
+    CombineAnd(bg, out.Get(skin::kStaveEmpty), {387, 41});
     QPainter p(&bg);
     auto put = [&](int id, int x, int y) {
         const QImage img = out.Get(id);
         if (!img.isNull()) p.drawImage(QPoint(x, y), img);
     };
-    put(486, 432, 43);
-    put(474 + 4, 448, 43);
-    put(474 + 4, 456, 43);
-    put(474 + 0, 464, 43);
-    put(484, 472, 43);
-    put(474 + 0, 476, 43);
-    put(474 + 0, 484, 43);
-    put(485, 494, 43);
+    put(skin::kPanelA4, 432, 43);
+    put(skin::kPanelDigitGrey0 + 4, 448, 43);
+    put(skin::kPanelDigitGrey0 + 4, 456, 43);
+    put(skin::kPanelDigitGrey0 + 0, 464, 43);
+    put(skin::kPanelPointGrey, 472, 43);
+    put(skin::kPanelDigitGrey0 + 0, 476, 43);
+    put(skin::kPanelDigitGrey0 + 0, 484, 43);
+    put(skin::kPanelHzGrey, 494, 43);
 }
 
 // The background: the plain panel with every control at its default state
@@ -58,28 +58,28 @@ void DrawNotePanelAtRest(QImage& bg, const SkinWriter& out) {
 QImage Background(const QImage& base, const SkinWriter& out, Lang lang) {
     QImage bg = base;
     QPainter p(&bg);
-    Place(p, out, lang, 133, geo::kLever);
-    Place(p, out, lang, 306, geo::kLampFlat);
-    Place(p, out, lang, 308, geo::kLampTune);
-    Place(p, out, lang, 310, geo::kLampSharp);
-    Place(p, out, lang, 149, geo::kCalibSign);
+    Place(p, out, lang, skin::kLeverOff, geo::kLever);
+    Place(p, out, lang, skin::kFlatLampOff, geo::kLampFlat);
+    Place(p, out, lang, skin::kInTuneLampOff, geo::kLampTune);
+    Place(p, out, lang, skin::kSharpLampOff, geo::kLampSharp);
+    Place(p, out, lang, skin::kCalibPlus, geo::kCalibSign);
     for (int x : geo::kCalibDigitX)
-        Place(p, out, lang, 139, {{x, geo::kCalibSign.at.y()}, {10, 10}, {10, 10}});
-    Place(p, out, lang, 312, geo::kCalibButtons);
-    Place(p, out, lang, 155, geo::kWave);
-    Place(p, out, lang, 158, geo::kFreq);
-    Place(p, out, lang, 153, geo::kDisplay);
-    Place(p, out, lang, 166, geo::kZoomKnob);
-    Place(p, out, lang, 597, geo::kInstrumentKnob);
-    Place(p, out, lang, 171, geo::kHalfNoteKnob);
-    Place(p, out, lang, 575, geo::kNoiseReduction);
-    Place(p, out, lang, 573, geo::kCaptureButton);
-    Place(p, out, lang, 577, geo::kCaptureLamp);
-    Place(p, out, lang, 241, geo::kSlider);
-    Place(p, out, lang, 174, geo::kMicBoost);
-    Place(p, out, lang, 352, geo::kLineInLamp);
-    Place(p, out, lang, 354, geo::kMicLamp);
-    const QImage keyboard = out.Get(315);
+        Place(p, out, lang, skin::kCalibDigit0, {{x, geo::kCalibSign.at.y()}, {10, 10}, {10, 10}});
+    Place(p, out, lang, skin::kCalibReleased, geo::kCalibButtons);
+    Place(p, out, lang, skin::kWaveOn, geo::kWave);
+    Place(p, out, lang, skin::kFreqOff, geo::kFreq);
+    Place(p, out, lang, skin::kDisplayWave, geo::kDisplay);
+    Place(p, out, lang, skin::kZoomKnobAuto, geo::kZoomKnob);
+    Place(p, out, lang, skin::kInstrumentGeneral, geo::kInstrumentKnob);
+    Place(p, out, lang, skin::kHalfNoteAuto, geo::kHalfNoteKnob);
+    Place(p, out, lang, skin::kNoiseReductionOff, geo::kNoiseReduction);
+    Place(p, out, lang, skin::kNoisePrintReleased, geo::kCaptureButton);
+    Place(p, out, lang, skin::kCaptureLampOff, geo::kCaptureLamp);
+    Place(p, out, lang, skin::kLevelSlider0, geo::kSlider);
+    Place(p, out, lang, skin::kMicBoostOff, geo::kMicBoost);
+    Place(p, out, lang, skin::kLineInOff, geo::kLineInLamp);
+    Place(p, out, lang, skin::kMicOff, geo::kMicLamp);
+    const QImage keyboard = out.Get(skin::kKeyboard);
     if (!keyboard.isNull()) p.drawImage(geo::kKeyboardAt, keyboard);
     p.end();
     DrawNotePanelAtRest(bg, out);
@@ -91,10 +91,11 @@ QImage Background(const QImage& base, const SkinWriter& out, Lang lang) {
 // would show English fragments there.
 void CheckNeutralAreas(const QImage& en, const QImage& ko) {
     const std::pair<int, geo::Place> neutral[] = {
-        {133, geo::kLever},         {306, geo::kLampFlat},        {308, geo::kLampTune},
-        {310, geo::kLampSharp},     {149, geo::kCalibSign},       {312, geo::kCalibButtons},
-        {166, geo::kZoomKnob},      {597, geo::kInstrumentKnob},  {348, geo::kInharmLeft},
-        {350, geo::kInharmRight}};
+        {skin::kLeverOff, geo::kLever},         {skin::kFlatLampOff, geo::kLampFlat},
+        {skin::kInTuneLampOff, geo::kLampTune}, {skin::kSharpLampOff, geo::kLampSharp},
+        {skin::kCalibPlus, geo::kCalibSign},    {skin::kCalibReleased, geo::kCalibButtons},
+        {skin::kZoomKnobAuto, geo::kZoomKnob},  {skin::kInstrumentGeneral, geo::kInstrumentKnob},
+        {skin::kArrowLeft, geo::kInharmLeft},   {skin::kArrowRight, geo::kInharmRight}};
     for (const auto& [id, place] : neutral)
         if (Crop(en, place.Rect()) != Crop(ko, place.Rect()))
             qFatal("skingen: the panels differ under language-neutral image %d", id);
@@ -118,8 +119,8 @@ void DrawPanelImages(SkinWriter& out) {
         DrawNoiseImages(out, *base, *text);
         DrawInputImages(out, *base, *text);
     }
-    out.Put(130, Background(en, out, Lang::En));
-    out.PutKo(130, Background(ko, out, Lang::Ko));
+    out.Put(skin::kBackground, Background(en, out, Lang::En));
+    out.PutKo(skin::kBackground, Background(ko, out, Lang::Ko));
     DrawHandCursor(out);
     DrawProgramIcon(out);
 }

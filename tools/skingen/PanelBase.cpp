@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
+#include <vector>
 
 #include "Common.h"
 #include "PanelDraw.h"
@@ -77,22 +78,24 @@ void Title(QPainter& p, const PanelText& t) {
 
 void ModeArea(QPainter& p, const PanelText& t) {
     Caption(p, QRectF(10, 45, 48, 10), t.mode, t.lang);
+    // Each word inside its pointer rectangle, right of the detent tick.
     const QString labels[4] = {t.manual, t.chromatic, t.off, t.sound};
-    for (int i = 0; i < 4; ++i) {
-        const QRectF box = QRectF(geo::kModeLabels[i]).adjusted(3, -0.5, 1, 1.5);
-        DrawLabel(p, box, labels[i], t.lang, 9, Qt::AlignLeft | Qt::AlignVCenter, pal::kEngrave);
-    }
+    std::vector<RowLabel> row;
+    for (int i = 0; i < 4; ++i)
+        row.push_back({QRectF(geo::kModeLabels[i]).adjusted(3, 0, 0, 0), labels[i],
+                       Qt::AlignLeft | Qt::AlignVCenter});
+    DrawLabelRow(p, row, t.lang, 9, pal::kEngrave);
 }
 
 void GaugeArea(QPainter& p, const PanelText& t) {
     DrawRecess(p, QRectF(geo::kGaugeFace).adjusted(0, 0, 1, 1), 3, 2);
     DrawGaugeFace(p);
-    // Lamp captions above the lamps.
+    // Lamp captions above the lamps, one size, with air between them.
     const double centres[3] = {182, 218, 253.5};
     const QString words[3] = {t.flat, t.inTune, t.sharp};
-    for (int i = 0; i < 3; ++i)
-        DrawLabel(p, QRectF(centres[i] - 18, 20, 36, 10), words[i], t.lang, 7, Qt::AlignCenter,
-                  kCaption);
+    std::vector<RowLabel> row;
+    for (int i = 0; i < 3; ++i) row.push_back({QRectF(centres[i] - 16, 18, 32, 12), words[i]});
+    DrawLabelRow(p, row, t.lang, 7, kCaption);
 }
 
 void NotePanelArea(QPainter& p) {
@@ -144,21 +147,26 @@ void ZoomArea(QPainter& p, const PanelText& t) {
                              {54, 214, 9, 9},  {54, 222, 11, 9}};
     const int align[8] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignHCenter,
                           Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft};
-    for (int k = 0; k < 8; ++k)
-        DrawLabel(p, boxes[k], labels[k], t.lang, 8, align[k] | Qt::AlignVCenter, pal::kEngrave,
-                  true, 5);
+    std::vector<RowLabel> numbers;
+    for (int k = 1; k < 8; ++k)
+        numbers.push_back({boxes[k], labels[k], align[k] | Qt::AlignVCenter});
+    DrawLabelRow(p, numbers, Lang::En, 8, pal::kEngrave, true, 5);
+    DrawLabel(p, boxes[0], labels[0], t.lang, 8, align[0] | Qt::AlignVCenter, pal::kEngrave, true,
+              6);
     p.restore();
     for (const QRect& label : geo::kZoomLabels) KnobTick(p, {39.5, 226.5}, label, 11.2);
     Caption(p, QRectF(20, 241, 40, 9), t.zoom, t.lang);
 }
 
 void InstrumentArea(QPainter& p, const PanelText& t) {
+    // One size for the three words, each inside its pointer rectangle.
     const QString labels[3] = {t.general, t.guitar, t.piano};
+    std::vector<RowLabel> row;
     for (int k = 0; k < 3; ++k) {
-        const QRectF box = QRectF(geo::kInstrumentLabels[k]).adjusted(-2, 0, 2, 1);
-        DrawLabel(p, box, labels[k], t.lang, 7, Qt::AlignCenter, pal::kEngrave, true, 6);
+        row.push_back({QRectF(geo::kInstrumentLabels[k]), labels[k]});
         KnobTick(p, {38.5, 275.5}, geo::kInstrumentLabels[k], 9.4);
     }
+    DrawLabelRow(p, row, t.lang, 8, pal::kEngrave);
     Caption(p, QRectF(2, 288, 74, 9), t.instrument, t.lang);
 }
 

@@ -35,7 +35,7 @@ QImage LampLabel(const QImage& base, const Place& place, QColor led, bool on,
     BeginArt(p, img);
     const double h = place.copy.height();
     DrawLamp(p, {ledX, h / 2}, 2.7, led, on);
-    const QRectF box(ledX + 5, 0, textRight - ledX - 5, h);
+    const QRectF box(ledX + 6, 0, textRight - ledX - 6, h);
     DrawLabel(p, box, word, lang, 9, Qt::AlignLeft | Qt::AlignVCenter,
               on ? QColor(240, 242, 244) : pal::kEngraveDim);
     p.end();
@@ -45,8 +45,9 @@ QImage LampLabel(const QImage& base, const Place& place, QColor led, bool on,
 }  // namespace
 
 void DrawLeverImages(SkinWriter& out, const QImage& base) {
-    // Index 0 Manual (132), 1 Chromatic (131), 2 Off (133), 3 Sound (134).
-    const int ids[4] = {132, 131, 133, 134};
+    // The handle from the top position down: Manual, Chromatic, Off, Sound.
+    const int ids[4] = {skin::kLeverManual, skin::kLeverChromatic, skin::kLeverOff,
+                        skin::kLeverSound};
     for (int i = 0; i < 4; ++i) {
         QImage img = Under(base, geo::kLever);
         QPainter p;
@@ -95,9 +96,9 @@ void DrawLeverImages(SkinWriter& out, const QImage& base) {
 
 void DrawLampImages(SkinWriter& out, const QImage& base) {
     struct Lamp { const Place& place; QColor color; int offId; };
-    const Lamp lamps[] = {{geo::kLampFlat, pal::kLampRed, 306},
-                          {geo::kLampTune, pal::kLampGreen, 308},
-                          {geo::kLampSharp, pal::kLampRed, 310}};
+    const Lamp lamps[] = {{geo::kLampFlat, pal::kLampRed, skin::kFlatLampOff},
+                          {geo::kLampTune, pal::kLampGreen, skin::kInTuneLampOff},
+                          {geo::kLampSharp, pal::kLampRed, skin::kSharpLampOff}};
     for (const Lamp& l : lamps) {
         for (int on = 0; on < 2; ++on) {
             QImage img = Under(base, l.place);
@@ -128,12 +129,12 @@ void DrawCalibrationImages(SkinWriter& out, const QImage& base) {
     for (int d = 0; d <= 9; ++d) {
         QImage img = cell;
         DrawPixelLedDigit(img, {2, 1}, d, pal::kLedOn, pal::kLedOff, 6, 9);
-        out.Put(139 + d, img);
+        out.Put(skin::kCalibDigit0 + d, img);
     }
     for (int plus = 1; plus >= 0; --plus) {
         QImage img = cell;
         DrawPixelLedSign(img, {2, 1}, plus, pal::kLedOn, pal::kLedOff, 6, 9);
-        out.Put(plus ? 149 : 150, img);
+        out.Put(plus ? skin::kCalibPlus : skin::kCalibMinus, img);
     }
     // Up/down buttons: released, up pressed, down pressed.
     for (int state = 0; state < 3; ++state) {
@@ -157,12 +158,12 @@ void DrawCalibrationImages(SkinWriter& out, const QImage& base) {
             p.fillPath(tri, pressed ? QColor(255, 150, 60) : QColor(220, 224, 228));
         }
         p.end();
-        out.Put(312 + state, img);
+        out.Put(skin::kCalibReleased + state, img);
     }
 }
 
 void DrawKnobImages(SkinWriter& out, const QImage& base) {
-    // Zoom knob: 1..64 are 159..165, automatic is 166; the labels go round
+    // Zoom knob: automatic, then 1..64; the labels go round
     // the knob clockwise from automatic at the lower left to 64 at the right.
     const QPointF zoomCentre(13.5, 13.5);
     const QPointF zoomInWindow = zoomCentre + QPointF(geo::kZoomKnob.at);
@@ -172,7 +173,7 @@ void DrawKnobImages(SkinWriter& out, const QImage& base) {
         BeginArt(p, img);
         DrawKnob(p, zoomCentre, 8.6, AngleTo(zoomInWindow, geo::kZoomLabels[k]));
         p.end();
-        out.Put(k == 0 ? 166 : 158 + k, img);
+        out.Put(k == 0 ? skin::kZoomKnobAuto : skin::kZoomKnob1 + k - 1, img);
     }
     // Instrument knob: General, Guitar, Piano.
     const QPointF instCentre(10.5, 10.5);
@@ -183,29 +184,39 @@ void DrawKnobImages(SkinWriter& out, const QImage& base) {
         BeginArt(p, img);
         DrawKnob(p, instCentre, 7.4, AngleTo(instInWindow, geo::kInstrumentLabels[k]));
         p.end();
-        out.Put(597 + k, img);
+        out.Put(skin::kInstrumentGeneral + k, img);
     }
 }
 
 void DrawHalfNoteKnobImages(SkinWriter& out, const QImage& base, const PanelText& t) {
-    // Auto (171), sharp (172), flat (173); a small window under the knob
+    // Auto, sharp, flat; a small window under the knob
     // names the setting.
     const QPointF centre(13.5, 10.2);
     const QPointF inWindow = centre + QPointF(geo::kHalfNoteKnob.at);
     const QString legend[3] = {t.halfAuto, t.halfSharp, t.halfFlat};
+    // A lit legend in a black window, all three at one size; no engraved
+    // shadow, which would only cost a row on black.
+    const QRectF slot(0.5, 19.5, 26, 8);
+    const QRectF textBox = slot.adjusted(1, 0, -1, 0);
+    const LabelSizes sizes = LabelSizesFor(t.lang, 7, 5);
+    int px = sizes.maxPx;
+    for (const QString& word : legend)
+        px = std::min(
+            px,
+            FitLabel(textBox.size(), word, t.lang, px, true, sizes.minPx, false).font.pixelSize());
     for (int k = 0; k < 3; ++k) {
         QImage img = Under(base, geo::kHalfNoteKnob);
         QPainter p;
         BeginArt(p, img);
         DrawKnob(p, centre, 8.2, AngleTo(inWindow, geo::kHalfNoteLabels[k]));
-        const QRectF slot(1.5, 19.5, 24, 8);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(6, 6, 8));
         p.drawRoundedRect(slot, 1.5, 1.5);
-        DrawLabel(p, slot.adjusted(0, -0.5, 0, 0.5), legend[k], t.lang, 7, Qt::AlignCenter,
-                  pal::kLampAmber, true, 5);
+        DrawFittedLabel(p, textBox, legend[k], t.lang,
+                        FitLabel(textBox.size(), legend[k], t.lang, px, true, px, false),
+                        Qt::AlignCenter, pal::kLampAmber);
         p.end();
-        out.Put(t.lang, 171 + k, img);
+        out.Put(t.lang, skin::kHalfNoteAuto + k, img);
     }
 }
 
@@ -235,7 +246,7 @@ void DrawInharmonicityArrows(SkinWriter& out, const QImage& base) {
             p.setBrush(lit ? QColor(190, 236, 246) : QColor(70, 110, 140));
             p.drawPath(tri);
             p.end();
-            out.Put(348 + 2 * right + lit, img);
+            out.Put((right ? skin::kArrowRight : skin::kArrowLeft) + lit, img);
         }
     }
 }
@@ -259,14 +270,14 @@ void DrawRangeMarker(SkinWriter& out) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (img.pixel(x, y) == key) img.setPixel(x, y, qRgb(0, 0, 0));
-    out.Put(671, img);
+    out.Put(skin::kRangeMarker, img);
 }
 
 void DrawViewImages(SkinWriter& out, const QImage& base, const PanelText& t) {
     for (int on = 1; on >= 0; --on) {
-        out.Put(t.lang, on ? 155 : 156,
+        out.Put(t.lang, on ? skin::kWaveOn : skin::kWaveOff,
                 LampLabel(base, geo::kWave, kLedGreen, on, t.wave, t.lang, 7, 51));
-        out.Put(t.lang, on ? 157 : 158,
+        out.Put(t.lang, on ? skin::kFreqOn : skin::kFreqOff,
                 LampLabel(base, geo::kFreq, kLedGreen, on, t.freq, t.lang, 7, 51));
     }
     // DISPLAY button; a small sign at its right end shows the view in use.
@@ -294,18 +305,18 @@ void DrawViewImages(SkinWriter& out, const QImage& base, const PanelText& t) {
             p.drawPath(sine);
         }
         p.end();
-        out.Put(t.lang, 153 + spectrum, img);
+        out.Put(t.lang, spectrum ? skin::kDisplaySpectrum : skin::kDisplayWave, img);
     }
 }
 
 void DrawNoiseImages(SkinWriter& out, const QImage& base, const PanelText& t) {
     // Capture lamp: off, red (captured), amber (capturing).
-    out.Put(t.lang, 577, LampLabel(base, geo::kCaptureLamp, kLedRed, false, t.capturedLamp,
-                                   t.lang, 5.5, 58));
-    out.Put(t.lang, 578, LampLabel(base, geo::kCaptureLamp, kLedRed, true, t.capturedLamp,
-                                   t.lang, 5.5, 58));
-    out.Put(t.lang, 579, LampLabel(base, geo::kCaptureLamp, kLedAmber, true, t.capturedLamp,
-                                   t.lang, 5.5, 58));
+    out.Put(t.lang, skin::kCaptureLampOff,
+            LampLabel(base, geo::kCaptureLamp, kLedRed, false, t.capturedLamp, t.lang, 5.5, 58));
+    out.Put(t.lang, skin::kCaptureLampRed,
+            LampLabel(base, geo::kCaptureLamp, kLedRed, true, t.capturedLamp, t.lang, 5.5, 58));
+    out.Put(t.lang, skin::kCaptureLampAmber,
+            LampLabel(base, geo::kCaptureLamp, kLedAmber, true, t.capturedLamp, t.lang, 5.5, 58));
     for (int pressed = 0; pressed < 2; ++pressed) {
         QImage img = Under(base, geo::kCaptureButton);
         QPainter p;
@@ -314,7 +325,7 @@ void DrawNoiseImages(SkinWriter& out, const QImage& base, const PanelText& t) {
         DrawLabel(p, QRectF(2, pressed ? 0.8 : 0, 55, 12.5), t.noisePrint, t.lang, 8,
                   Qt::AlignCenter, pressed ? pal::kEngraveDim : pal::kEngrave);
         p.end();
-        out.Put(t.lang, 573 + pressed, img);
+        out.Put(t.lang, pressed ? skin::kNoisePrintPressed : skin::kNoisePrintReleased, img);
     }
     for (int on = 0; on < 2; ++on) {
         QImage img = Under(base, geo::kNoiseReduction);
@@ -326,31 +337,31 @@ void DrawNoiseImages(SkinWriter& out, const QImage& base, const PanelText& t) {
         DrawLabel(p, QRectF(2, 0.5 + dy, 55, 19), t.noiseReduction, t.lang, 8, Qt::AlignCenter,
                   ink);
         p.end();
-        out.Put(t.lang, 575 + on, img);
+        out.Put(t.lang, on ? skin::kNoiseReductionOn : skin::kNoiseReductionOff, img);
     }
 }
 
 void DrawInputImages(SkinWriter& out, const QImage& base, const PanelText& t) {
     for (int on = 0; on < 2; ++on) {
-        out.Put(t.lang, 352 + on,
-                LampLabel(base, geo::kLineInLamp, kLedGreen, on, t.lineIn, t.lang, 5, 41));
-        out.Put(t.lang, 354 + on,
-                LampLabel(base, geo::kMicLamp, kLedGreen, on, t.mic, t.lang, 5, 41));
+        out.Put(t.lang, on ? skin::kLineInOn : skin::kLineInOff,
+                LampLabel(base, geo::kLineInLamp, kLedRed, on, t.lineIn, t.lang, 5, 41));
+        out.Put(t.lang, on ? skin::kMicOn : skin::kMicOff,
+                LampLabel(base, geo::kMicLamp, kLedRed, on, t.mic, t.lang, 5, 41));
     }
     for (int on = 0; on < 2; ++on) {
         QImage img = Under(base, geo::kMicBoost);
         QPainter p;
         BeginArt(p, img);
         DrawButton(p, QRectF(0.5, 0.5, 44, 17), on);
-        DrawLamp(p, {6, on ? 9.3 : 8.5}, 2.3, kLedAmber, on);
-        DrawLabel(p, QRectF(10, on ? 1.3 : 0.5, 33, 15.5), t.micBoost, t.lang, 8, Qt::AlignCenter,
+        DrawLamp(p, {5.5, on ? 9.3 : 8.5}, 2.0, kLedAmber, on);
+        DrawLabel(p, QRectF(9.5, on ? 1.3 : 0.5, 34, 15.5), t.micBoost, t.lang, 8, Qt::AlignCenter,
                   on ? QColor(240, 242, 244) : pal::kEngrave);
         p.end();
-        out.Put(t.lang, 174 + on, img);
+        out.Put(t.lang, on ? skin::kMicBoostOn : skin::kMicBoostOff, img);
     }
     // Level slider: a fader cap in a slot, one pixel higher per position;
     // the thumb spans rows 64 - pos to 76 - pos of the image.
-    for (int pos = 0; pos <= 64; ++pos) {
+    for (int pos = 0; pos < skin::kLevelSliderPositions; ++pos) {
         QImage img = Under(base, geo::kSlider);
         QPainter p;
         BeginArt(p, img);
@@ -378,7 +389,7 @@ void DrawInputImages(SkinWriter& out, const QImage& base, const PanelText& t) {
         p.setBrush(QColor(245, 246, 248));
         p.drawRect(QRectF(cap.left() + 1.5, cap.center().y() - 0.6, cap.width() - 3, 1.2));
         p.end();
-        out.Put(t.lang, 241 + pos, img);
+        out.Put(t.lang, skin::kLevelSlider0 + pos, img);
     }
 }
 

@@ -23,6 +23,89 @@ void BeginArt(QPainter& p, QImage& image) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
 }
 
+namespace {
+
+// The words may be narrowed to this share of their width before a smaller
+// size is tried: a slightly condensed word reads better than a smaller one.
+constexpr double kMinSqueeze = 0.8;
+
+QFont LabelFont(Lang lang, int px, bool bold) {
+    QFont font = SkinFont(LabelFamily(lang), px, bold ? QFont::Bold : QFont::Normal);
+    // Hangul strokes at label sizes stay crisp only on whole pixels.
+    if (lang == Lang::Ko) font.setHintingPreference(QFont::PreferVerticalHinting);
+    return font;
+}
+
+// Where a label's ink lies around its baseline origin: `top` and `bottom`
+// of its own marks (one pixel higher for the engraved shadow), and the band
+// of the script's reference letter, which places every word of a row on one
+// baseline whatever marks it has.
+struct InkBand {
+    double top, bottom, left, width;
+    double refTop, refBottom;
+};
+InkBand BandOf(const QFont& font, const QString& text, Lang lang, bool engraved) {
+    const QFontMetricsF fm(font);
+    const QRectF ink = fm.tightBoundingRect(text);
+    const QRectF ref = fm.tightBoundingRect(lang == Lang::Ko ? QStringLiteral("한") : "H");
+    const double shadow = engraved ? 1 : 0;
+    return {std::min(ink.top(), ref.top()) - shadow,
+            std::max(ink.bottom(), ref.bottom()),
+            ink.left(),
+            ink.width(),
+            ref.top() - shadow,
+            ref.bottom()};
+}
+
+}  // namespace
+
+LabelFit FitLabel(const QSizeF& box, const QString& text, Lang lang, int maxPx, bool bold,
+                  int minPx, bool engraved) {
+    for (int px = maxPx; px >= minPx; --px) {
+        const QFont font = LabelFont(lang, px, bold);
+        const InkBand band = BandOf(font, text, lang, engraved);
+        const double squeeze = std::min(1.0, box.width() / std::max(band.width, 1.0));
+        if (band.bottom - band.top <= box.height() + 0.01 && squeeze >= kMinSqueeze)
+            return {font, squeeze, engraved};
+    }
+    qFatal("skingen: \"%s\" does not fit a %.1f x %.1f label at %d px", qPrintable(text),
+           box.width(), box.height(), minPx);
+}
+
+void DrawFittedLabel(QPainter& p, const QRectF& box, const QString& text, Lang lang,
+                     const LabelFit& fit, int flags, QColor color) {
+    const InkBand band = BandOf(fit.font, text, lang, fit.engraved);
+    const double w = band.width * fit.squeeze;
+    double x = box.left() + (box.width() - w) / 2;
+    if (flags & Qt::AlignLeft) x = box.left();
+    if (flags & Qt::AlignRight) x = box.right() - w;
+    const double refHeight = band.refBottom - band.refTop;
+    double top = box.top() + (box.height() - refHeight) / 2;
+    if (flags & Qt::AlignTop) top = box.top();
+    if (flags & Qt::AlignBottom) top = box.bottom() - refHeight;
+    // Whole-pixel origin, so hinted strokes land on pixels; then moved as
+    // little as needed to keep the word's own marks inside the box.
+    double baseline = std::floor(top - band.refTop + 0.25);
+    if (baseline + band.top < box.top() - 0.01) baseline = std::ceil(box.top() - band.top - 0.01);
+    if (baseline + band.bottom > box.bottom() + 0.01)
+        baseline = std::floor(box.bottom() - band.bottom + 0.01);
+    p.save();
+    p.setFont(fit.font);
+    p.translate(std::floor(x - band.left * fit.squeeze + 0.5), baseline);
+    p.scale(fit.squeeze, 1.0);
+    p.setPen(QColor(0, 0, 0, 170));
+    if (fit.engraved) p.drawText(QPointF(0, -1), text);
+    p.setPen(color);
+    p.drawText(QPointF(0, 0), text);
+    p.restore();
+}
+
+LabelSizes LabelSizesFor(Lang lang, int maxPx, int minPx) {
+    // Hangul needs a pixel or two more than Latin to stay legible.
+    if (lang == Lang::Ko) return {maxPx + 1, std::max(minPx, 8)};
+    return {maxPx, minPx};
+}
+
 void DrawLabel(QPainter& p, const QRectF& box, const QString& text, Lang lang, int maxPx,
                int flags, QColor color, bool bold, int minPx) {
     if (text.contains('\n')) {
@@ -34,19 +117,21 @@ void DrawLabel(QPainter& p, const QRectF& box, const QString& text, Lang lang, i
                       maxPx, flags, color, bold, minPx);
         return;
     }
-    const int weight = bold ? QFont::Bold : QFont::Normal;
-    if (lang == Lang::Ko) {
-        // Hangul needs a pixel or two more than Latin to stay legible.
-        maxPx += 1;
-        minPx = std::max(minPx, 8);
-    }
-    QFont font;
-    for (int px = maxPx; px >= minPx; --px) {
-        font = SkinFont(LabelFamily(lang), px, weight);
-        const QRectF need = QFontMetricsF(font).boundingRect(text);
-        if (need.width() <= box.width() + 0.5) break;
-    }
-    DrawEngraved(p, box, flags, text, font, color);
+    const LabelSizes sizes = LabelSizesFor(lang, maxPx, minPx);
+    const LabelFit fit = FitLabel(box.size(), text, lang, sizes.maxPx, bold, sizes.minPx);
+    DrawFittedLabel(p, box, text, lang, fit, flags, color);
+}
+
+void DrawLabelRow(QPainter& p, std::span<const RowLabel> labels, Lang lang, int maxPx, QColor color,
+                  bool bold, int minPx) {
+    const LabelSizes sizes = LabelSizesFor(lang, maxPx, minPx);
+    int px = sizes.maxPx;
+    for (const RowLabel& l : labels)
+        px = std::min(px,
+                      FitLabel(l.box.size(), l.text, lang, px, bold, sizes.minPx).font.pixelSize());
+    for (const RowLabel& l : labels)
+        DrawFittedLabel(p, l.box, l.text, lang, FitLabel(l.box.size(), l.text, lang, px, bold, px),
+                        l.flags, color);
 }
 
 void DrawLamp(QPainter& p, QPointF c, double r, QColor color, bool on) {

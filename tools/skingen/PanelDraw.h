@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <span>
 
 #include "SkinWriter.h"
 
@@ -19,10 +21,37 @@ QImage Crop(const QImage& image, const QRect& r);
 void BeginArt(QPainter& p, QImage& image);
 
 // A label fitted into `box`: the largest pixel size from `maxPx` down to
-// `minPx` whose text fits; engraved look when `engraved`.
+// `minPx` (a pixel more for Hangul, never below 8) at which the words,
+// narrowed a little if need be, fit the box whole, shadow included; engraved
+// look. A label that cannot fit stops the generator with its text named.
 void DrawLabel(QPainter& p, const QRectF& box, const QString& text, Lang lang, int maxPx,
                int flags = Qt::AlignCenter, QColor color = QColor(214, 218, 222),
                bool bold = true, int minPx = 6);
+
+// The parts of DrawLabel, for rows of labels that share one size.
+struct LabelFit {
+    QFont font;
+    double squeeze;  // horizontal scale, 1 for none
+    bool engraved;   // with the dark shadow above the letters
+};
+struct LabelSizes {
+    int maxPx, minPx;
+};
+LabelSizes LabelSizesFor(Lang lang, int maxPx, int minPx);
+LabelFit FitLabel(const QSizeF& box, const QString& text, Lang lang, int maxPx, bool bold,
+                  int minPx, bool engraved = true);
+void DrawFittedLabel(QPainter& p, const QRectF& box, const QString& text, Lang lang,
+                     const LabelFit& fit, int flags, QColor color);
+
+// Labels that belong together (the positions of one knob or lever) at one
+// common size: the largest at which every one of them fits its box.
+struct RowLabel {
+    QRectF box;
+    QString text;
+    int flags = Qt::AlignCenter;
+};
+void DrawLabelRow(QPainter& p, std::span<const RowLabel> labels, Lang lang, int maxPx, QColor color,
+                  bool bold = true, int minPx = 6);
 
 // A round lamp centred at `c` with glass radius `r`: dark tinted glass when
 // off, a glowing light of `color` when on.

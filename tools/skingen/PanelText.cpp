@@ -5,6 +5,8 @@
 namespace skingen {
 
 const PanelText& EnglishText() {
+    // One line per panel area.
+    // clang-format off
     static const PanelText t{
         Lang::En,
         "SONVALE", "TUNER 2.2", "CHROMATIC INSTRUMENT TUNER",
@@ -19,10 +21,13 @@ const PanelText& EnglishText() {
         "INPUT", "MIC", "LINE IN", "MIC BOOST", "LEVEL",
         "FREQUENCY", "LEVEL",
     };
+    // clang-format on
     return t;
 }
 
 const PanelText& KoreanText() {
+    // One line per panel area, as in the English table.
+    // clang-format off
     static const PanelText t{
         Lang::Ko,
         "손베일", "튜너 2.2", "크로매틱 악기 튜너",
@@ -33,10 +38,11 @@ const PanelText& KoreanText() {
         "악기", "일반", "기타", "피아노",
         "기준음 보정", "센트",
         "반음 표기", "자동", "자동", "올림", "내림",
-        "잡음", "잡음 채취 중", "잡음 채취", "잡음\n제거",
-        "입력", "마이크", "라인 입력", "마이크\n증폭", "레벨",
+        "잡음", "채취 상태", "잡음 채취", "잡음 제거",
+        "입력", "마이크", "라인 입력", "증폭", "레벨",
         "주파수", "레벨",
     };
+    // clang-format on
     return t;
 }
 

@@ -6,7 +6,12 @@
 #include <QString>
 #include <map>
 
+#include "display/SkinIds.h"
+
 namespace skingen {
+
+// The identifiers are those the display loads (one list for both).
+namespace skin = svt::skin;
 
 enum class Lang { En, Ko };
 

@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <set>
+
+#include "display/SkinIds.h"
 
 namespace {
 
@@ -72,6 +75,73 @@ TEST_F(PanelArt, EveryImageHasItsSizeAndLanguages) {
             if (f.words && !ko.isNull()) {
                 EXPECT_EQ(ko.size(), en.size());
                 EXPECT_NE(ko, en) << "Korean image has no Korean words";
+            }
+        }
+    }
+}
+
+// Korean images are drawn for exactly the images the display reloads when
+// the language changes (and the dialogs' two pictures): a word left English
+// on the Korean panel, or a Korean image the reload never shows, fails here.
+TEST_F(PanelArt, KoreanImagesAreExactlyTheReloadedTextImages) {
+    std::set<int> expected(svt::skin::kTextImageIds.begin(), svt::skin::kTextImageIds.end());
+    expected.insert(svt::skin::kTipTitlePicture);
+    expected.insert(svt::skin::kAboutPicture);
+    std::set<int> korean;
+    for (const QString& name : QDir(dir_->path() + "/ko").entryList({"*.png"}, QDir::Files))
+        korean.insert(name.section('.', 0, 0).toInt());
+    EXPECT_EQ(korean, expected);
+    for (int id : korean) {
+        const QImage en = Load(id), ko = Load(id, "ko");
+        EXPECT_EQ(ko.size(), en.size()) << id;
+        EXPECT_NE(ko, en) << id;
+    }
+}
+
+// Lit lamps show the colours the tips and manual speak of: the input lamps
+// red when their source is selected, the view lamps green, the capture lamp
+// red once a noise print is captured and amber while capturing; unlit
+// lamps are dark.
+TEST_F(PanelArt, LampsLightInTheirColours) {
+    enum Hue { Red, Green, Amber };
+    struct Lamp {
+        int off, on, x, y;  // the lamp's centre in the image
+        Hue hue;
+    };
+    const Lamp lamps[] = {{svt::skin::kMicOff, svt::skin::kMicOn, 5, 5, Red},
+                          {svt::skin::kLineInOff, svt::skin::kLineInOn, 5, 5, Red},
+                          {svt::skin::kWaveOff, svt::skin::kWaveOn, 7, 6, Green},
+                          {svt::skin::kFreqOff, svt::skin::kFreqOn, 7, 6, Green},
+                          {svt::skin::kCaptureLampOff, svt::skin::kCaptureLampRed, 5, 5, Red},
+                          {svt::skin::kCaptureLampOff, svt::skin::kCaptureLampAmber, 5, 5, Amber}};
+    for (const char* lang : {"en", "ko"}) {
+        for (const Lamp& l : lamps) {
+            SCOPED_TRACE(testing::Message() << lang << " " << l.on);
+            QImage on = Load(l.on, lang), off = Load(l.off, lang);
+            if (on.isNull()) on = Load(l.on);
+            if (off.isNull()) off = Load(l.off);
+            ASSERT_FALSE(on.isNull() || off.isNull());
+            // The glass around the centre, away from the white highlight.
+            int r = 0, g = 0, b = 0;
+            for (int dy = 0; dy <= 1; ++dy)
+                for (int dx = 0; dx <= 1; ++dx) {
+                    const QColor px = on.pixelColor(l.x + dx, l.y + dy);
+                    r += px.red(), g += px.green(), b += px.blue();
+                }
+            const QColor c(r / 4, g / 4, b / 4), dark = off.pixelColor(l.x, l.y);
+            EXPECT_GT(c.value(), 150);
+            EXPECT_LT(dark.value(), 100);
+            const int hue = c.hsvHue();
+            switch (l.hue) {
+                case Red:
+                    EXPECT_TRUE(hue < 15 || hue > 345) << hue;
+                    break;
+                case Green:
+                    EXPECT_TRUE(hue > 90 && hue < 150) << hue;
+                    break;
+                case Amber:
+                    EXPECT_TRUE(hue > 25 && hue < 50) << hue;
+                    break;
             }
         }
     }

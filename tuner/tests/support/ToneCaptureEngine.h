@@ -24,6 +24,11 @@ public:
         std::atomic<int> starts{0};
         // Time each block takes to arrive, so a stop can catch the thread mid-block.
         std::atomic<int> blockDelayMs{0};
+        // Blocks each start delivers before the engine falls silent (-1: no
+        // end), and how many have gone through the hook, so a test can wait
+        // for a state that does not depend on timing.
+        std::atomic<int> blockLimit{-1};
+        std::atomic<int> delivered{0};
     };
     explicit ToneCaptureEngine(Control& control) : control_(control) {}
     ~ToneCaptureEngine() override {
@@ -64,7 +69,12 @@ private:
     }
     void Run() {
         std::vector<int16_t> block(frames_);
+        int sent = 0;
         while (running_) {
+            if (const int limit = control_.blockLimit.load(); limit >= 0 && sent >= limit) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
             if (control_.failNextRead.exchange(false)) {
                 if (sink_) sink_->OnError(kCaptureReadError);
                 break;
@@ -77,6 +87,8 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             }
             if (hook_) hook_(block.data(), frames_);
+            ++sent;
+            ++control_.delivered;
             std::this_thread::yield();
         }
         if (sink_) sink_->OnStop();
