@@ -13,6 +13,15 @@ namespace svt {
 
 namespace {
 
+// How far from its highest bin the refined position of a walked harmonic may lie.
+constexpr double kHarmonicClampReach = 1.0;
+
+// Below these (bins) the final estimate is refined by the lag: the measured
+// harmonic's place, the fundamental, and the harmonic's own pitch.
+constexpr double kLagRefineBelowHarmonic = 200.0;
+constexpr double kLagRefineBelowFundamental = 20.0;
+constexpr double kLagRefineBelowHarmonicPitch = 35.0;
+
 int TruncBin(double bin) {
     if (!(bin > 0.0)) return 0;
     return bin >= kDetectorBins ? kDetectorBins - 1 : static_cast<int>(bin);
@@ -20,8 +29,19 @@ int TruncBin(double bin) {
 
 }  // namespace
 
-void ComputeFloor(const double* clean, NoiseFloorHistory& history, FlooredSpectrum& out) {
+namespace {
+
+double AboveFloor(double value, double floor) {
+    const double x = value - floor;
+    return x > 0.0 && std::isfinite(x) ? x : 0.0;
+}
+
+}  // namespace
+
+void ComputeFloor(const double* clean, NoiseFloorHistory& history, FlooredSpectrum& out,
+                  const double* ownClean) {
     std::fill(std::begin(out.X), std::end(out.X), 0.0);
+    std::fill(std::begin(out.own), std::end(out.own), 0.0);
     out.floor = 0.0;
     out.mean = 0.0;
     out.usable = false;
@@ -44,8 +64,8 @@ void ComputeFloor(const double* clean, NoiseFloorHistory& history, FlooredSpectr
 
     out.floor = std::min(g, h);
     for (int i = 0; i < kDetectorBins; ++i) {
-        const double x = clean[i] - out.floor;
-        out.X[i] = x > 0.0 && std::isfinite(x) ? x : 0.0;
+        out.X[i] = AboveFloor(clean[i], out.floor);
+        out.own[i] = ownClean ? AboveFloor(ownClean[i], out.floor) : out.X[i];
     }
     out.mean = nspdMean(out.X, kDetectorBins);
     out.usable = true;
@@ -99,8 +119,10 @@ HarmonicWalk WalkHarmonics(const double* X, int peak) {
         if (lowE < cH && cH < highE) highE = (cH + highE) / 2.0;
         walk.H = h;
         walk.K = j;
-        walk.clampLow = kf - 1.5 / h;
-        walk.clampHigh = kf + 1.5 / h;
+        // The true line lies within half a bin of its highest bin j; the
+        // limits keep the spline from running off beyond that.
+        walk.clampLow = j - kHarmonicClampReach;
+        walk.clampHigh = j + kHarmonicClampReach;
         walk.centre = (lowE + highE) / 2.0;
         misses = 0;
     }
@@ -271,13 +293,17 @@ int DivisorCascade(const CandidateScores& scores, double strongest, double mean,
     return M;
 }
 
-double FinalEstimate(const HarmonicWalk& walk, int divisor, const double* X, const double* recent,
-                     const DetectorConfig& cfg) {
-    const double kf = std::max(walk.clampLow, std::min(RefinePeak(X, walk.K), walk.clampHigh));
+double PlaceFundamental(const HarmonicWalk& walk, int divisor, const double* own,
+                        const double* recent, const DetectorConfig* bounds) {
+    const double kf = std::clamp(RefinePeak(own, walk.K), walk.clampLow, walk.clampHigh);
     const double fH = kf / walk.H;
     double f = fH / divisor;
-    if (!(f >= cfg.lowBin && f <= cfg.highBin)) return 0.0;
-    if (kf < 200 || f < 20 || fH < 35) f = LagRefine(f, recent);
+    if (bounds && !(f >= bounds->lowBin && f <= bounds->highBin)) return 0.0;
+    // The spectrum resolves low lines and low harmonics too coarsely; the
+    // autocorrelation measures their period instead.
+    if (kf < kLagRefineBelowHarmonic || f < kLagRefineBelowFundamental ||
+        fH < kLagRefineBelowHarmonicPitch)
+        f = LagRefine(f, recent);
     return f;
 }
 
