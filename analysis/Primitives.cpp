@@ -20,8 +20,8 @@ constexpr int kMaxOrder = 24;
 enum PlanKind {
     kSplitUnaligned,  // complex DFT on split arrays of any alignment
     kSplitAligned,    // the same on SIMD-aligned arrays
-    kRealSpectrum,    // real input, measured: the per-block spectra
-    kRealForward,     // real input, estimated: correlations of varying size
+    kRealSpectrum,    // real input: the per-block spectra
+    kRealForward,     // real input: correlations of varying size
     kRealBackward,
     kPlanKinds
 };
@@ -50,23 +50,22 @@ class FftPlans {
         double* buf[4];
         for (double*& b : buf) b = fftw_alloc_real(static_cast<size_t>(n) + 2);
         if (buf[0] && buf[1] && buf[2] && buf[3]) {
+            // Estimated plans: measuring would stall the first use (the
+            // analyzer's creation) for about 0.2 s, and on aligned arrays
+            // the estimated real transform is also the faster one to run.
             if (kind == kSplitUnaligned || kind == kSplitAligned) {
-                // The spectrum sizes are few and fixed: measure for the fastest plan.
                 fftw_iodim dim{n, 1, 1};
-                const unsigned flags = FFTW_MEASURE | FFTW_PRESERVE_INPUT |
+                const unsigned flags = FFTW_ESTIMATE | FFTW_PRESERVE_INPUT |
                                        (kind == kSplitAligned ? 0u : FFTW_UNALIGNED);
                 plan = fftw_plan_guru_split_dft(1, &dim, 0, nullptr, buf[0], buf[1], buf[2], buf[3],
                                                 flags);
             } else {
-                // The block spectra are measured like the split plans. The
-                // correlation sizes vary with the pitch: estimated, so that a
-                // first use on the capture thread costs no measuring, and
-                // aligned, as they run on the correlation's own buffers.
+                // The real plans run only on SIMD-aligned arrays: the
+                // spectra on AlignedRealWork, the correlations on their own
+                // fftw_alloc buffers.
                 auto* c = reinterpret_cast<fftw_complex*>(buf[1]);
-                const unsigned flags =
-                    kind == kRealSpectrum ? FFTW_MEASURE | FFTW_UNALIGNED : FFTW_ESTIMATE;
-                plan = kind == kRealBackward ? fftw_plan_dft_c2r_1d(n, c, buf[0], flags)
-                                             : fftw_plan_dft_r2c_1d(n, buf[0], c, flags);
+                plan = kind == kRealBackward ? fftw_plan_dft_c2r_1d(n, c, buf[0], FFTW_ESTIMATE)
+                                             : fftw_plan_dft_r2c_1d(n, buf[0], c, FFTW_ESTIMATE);
             }
         }
         for (double* b : buf) fftw_free(b);
@@ -81,6 +80,33 @@ FftPlans& Plans() {
     static FftPlans plans;
     return plans;
 }
+
+// Per-thread SIMD-aligned input and output of the real transform, grown to
+// the largest size seen and kept, so the per-block path does not allocate.
+class AlignedRealWork {
+  public:
+    ~AlignedRealWork() {
+        fftw_free(in_);
+        fftw_free(out_);
+    }
+    // False when the buffers cannot be had.
+    bool Reserve(size_t n) {
+        if (n <= size_) return true;
+        fftw_free(in_);
+        fftw_free(out_);
+        in_ = fftw_alloc_real(n);
+        out_ = fftw_alloc_complex(n / 2 + 1);
+        size_ = in_ && out_ ? n : 0;
+        return size_ != 0;
+    }
+    double* In() { return in_; }
+    fftw_complex* Out() { return out_; }
+
+  private:
+    double* in_ = nullptr;
+    fftw_complex* out_ = nullptr;
+    size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -113,12 +139,13 @@ void nspzrFftNip(const double* inRe, const double* inIm, double* outRe, double* 
         std::all_of(inIm, inIm + (size_t{1} << order), [](double v) { return v == 0.0; })) {
         // A real input (the spectra of every block) takes the real-input
         // transform, about twice as fast; the upper half is the conjugate mirror.
-        if (fftw_plan plan = Plans().Get(kRealSpectrum, order)) {
-            const size_t n = size_t{1} << order;
-            thread_local std::vector<double> half;
-            half.resize(n + 2);
-            auto* c = reinterpret_cast<fftw_complex*>(half.data());
-            fftw_execute_dft_r2c(plan, const_cast<double*>(inRe), c);
+        thread_local AlignedRealWork work;
+        const size_t n = size_t{1} << order;
+        fftw_plan plan = Plans().Get(kRealSpectrum, order);
+        if (plan && work.Reserve(n)) {
+            std::copy(inRe, inRe + n, work.In());
+            fftw_execute_dft_r2c(plan, work.In(), work.Out());
+            const fftw_complex* c = work.Out();
             for (size_t k = 0; k <= n / 2; ++k) {
                 outRe[k] = c[k][0];
                 outIm[k] = c[k][1];
