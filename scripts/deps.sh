@@ -16,6 +16,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools
   fonts-dejavu-core fonts-nanum fonts-vlgothic
   xvfb xauth imagemagick xdotool
+  # accuracy bench: corpus, peer detectors, rendered instruments, plot
+  python3-numpy python3-matplotlib python3-aubio libaubio-dev fluidsynth
 )
 
 missing=()
