@@ -23,6 +23,40 @@ double ParabolaVertex(double a, double b, double c) {
     return std::clamp(0.5 * (a - c) / curvature, -0.5, 0.5);
 }
 
+// Correlations of the recent samples with themselves, each divided by the
+// root of the energies of the two stretches it multiplies. A decaying tone
+// (a pluck) has less energy at longer lags; unnormalised sums would favour
+// the shorter ones and read it sharp.
+class Correlator {
+  public:
+    explicit Correlator(const double* recent) : recent_(recent) {
+        thread_local std::vector<double> energy;  // prefix sums of squares
+        energy.resize(kRecentSamples + 1);
+        energy[0] = 0.0;
+        for (int i = 0; i < kRecentSamples; ++i) energy[i + 1] = energy[i] + recent[i] * recent[i];
+        energy_ = energy.data();
+    }
+    // dst[n] for the lags lo..hi, each over `span` products.
+    void Range(int lo, int hi, int span, double* dst) const {
+        nspdCrossCorr(recent_, span, recent_, kRecentSamples, dst, lo, hi);
+        const double head = Energy(0, span);
+        for (int lag = lo; lag <= hi; ++lag) {
+            const double norm = std::sqrt(head * Energy(lag, span));
+            dst[lag - lo] = norm > 0.0 ? dst[lag - lo] / norm : 0.0;
+        }
+    }
+    double At(int lag, int span) const {
+        double value;
+        Range(lag, lag, span, &value);
+        return value;
+    }
+
+  private:
+    double Energy(int from, int count) const { return energy_[from + count] - energy_[from]; }
+    const double* recent_;
+    const double* energy_ = nullptr;
+};
+
 // The best whole lag alone would quantise the period to a whole sample (up to
 // 20 cents near 1 kHz), so a parabola through the correlation at the best lag
 // and its two neighbours places the peak between samples. Sums that end
@@ -32,7 +66,7 @@ double ParabolaVertex(double a, double b, double c) {
 // over the same span: sums of different lengths are not comparable, and a
 // walk that changed the span with the lag would oscillate near a half-sample
 // period and end on a whole lag.
-double RefineLag(const double* recent, int best, int lagLo, int lagHi, double below, double at,
+double RefineLag(const Correlator& corr, int best, int lagLo, int lagHi, double below, double at,
                  double above) {
     double lag = best + ParabolaVertex(below, at, above);
     const int lowest = std::max(lagLo, 2), highest = lagHi + 1;
@@ -41,7 +75,7 @@ double RefineLag(const double* recent, int best, int lagLo, int lagHi, double be
         const int span = static_cast<int>(std::floor(periods * lag + 0.5));
         if (periods < 1 || span < 1 || span + highest > kRecentSamples) break;
         double around[3];
-        nspdCrossCorr(recent, span, recent, kRecentSamples, around, best - 1, best + 1);
+        corr.Range(best - 1, best + 1, span, around);
         // Step to the larger neighbour until the middle sum is the largest.
         int steps = 0;
         while (!(around[1] >= around[0] && around[1] >= around[2])) {
@@ -52,11 +86,11 @@ double RefineLag(const double* recent, int best, int lagLo, int lagHi, double be
             if (step < 0) {
                 around[2] = around[1];
                 around[1] = around[0];
-                nspdCrossCorr(recent, span, recent, kRecentSamples, around, best - 1, best - 1);
+                around[0] = corr.At(best - 1, span);
             } else {
                 around[0] = around[1];
                 around[1] = around[2];
-                nspdCrossCorr(recent, span, recent, kRecentSamples, around + 2, best + 1, best + 1);
+                around[2] = corr.At(best + 1, span);
             }
         }
         const double next = best + ParabolaVertex(around[0], around[1], around[2]);
@@ -89,9 +123,10 @@ double LagRefine(double f, const double* recent) {
     // shorter lags (10 to 20 cents sharp at the lowest notes).
     // Kept per thread and only ever grown, so the per-block path does not
     // allocate once the longest lag window has been seen.
+    const Correlator correlator(recent);
     thread_local std::vector<double> corr;
     corr.resize(static_cast<size_t>(lagHi - lagLo + 1));
-    nspdCrossCorr(recent, length, recent, kRecentSamples, corr.data(), lagLo, lagHi);
+    correlator.Range(lagLo, lagHi, length, corr.data());
     int index = 0;
     const double top = nspdMaxExt(corr.data(), static_cast<int>(corr.size()), &index);
     if (!std::isfinite(top)) return f;
@@ -100,7 +135,8 @@ double LagRefine(double f, const double* recent) {
     if (index == 0 || index + 1 == static_cast<int>(corr.size()))
         return 44100.0 / best * kBinsPerHz;
     return 44100.0 /
-           RefineLag(recent, best, lagLo, lagHi, corr[index - 1], corr[index], corr[index + 1]) *
+           RefineLag(correlator, best, lagLo, lagHi, corr[index - 1], corr[index],
+                     corr[index + 1]) *
            kBinsPerHz;
 }
 

@@ -96,8 +96,6 @@ TEST_P(Accuracy, EveryNoteWithinTolerance) {
 // Where the tolerance is wider than a cent, the detector itself limits it:
 // - Above bin 200 (about note 87) a line is placed by the spline through its
 //   spectral peak, good to about a cent.
-// - Plucks: an unnormalised autocorrelation of a decaying tone favours
-//   shorter lags (the lowest notes read 2 to 4 cents sharp).
 // - A piano fundamental between bins 35 and 200 is placed by the spline
 //   through its own spectral peak, good to two or three cents.
 // - A piano string's stretched partials pull the autocorrelation of its low
@@ -111,8 +109,8 @@ const AccuracyRow kRows[] = {
     {"GeneralSawtooth", Tone::Sawtooth, General, 0.0, 21, 108, 1.5},
     {"GeneralMissingFundamental", Tone::MissingFundamental, General, 0.0, 21, 84, 1.5},
     {"GeneralMissingFundamentalHigh", Tone::MissingFundamental, General, 0.0, 97, 100, 0.5},
-    {"GuitarPluckLowest", Tone::Pluck, Guitar, 0.0, 21, 26, 5.0},
-    {"GuitarPluck", Tone::Pluck, Guitar, 0.0, 27, 84, 4.0},
+    {"GuitarPluckLowest", Tone::Pluck, Guitar, 0.0, 21, 26, 0.5},
+    {"GuitarPluck", Tone::Pluck, Guitar, 0.0, 27, 84, 1.5},
     {"GuitarPluckHigh", Tone::Pluck, Guitar, 0.0, 85, 108, 1.0},
     {"PianoHarmonicLow", Tone::String, Piano, 0.0, 21, 54, 0.1},
     {"PianoHarmonicMiddle", Tone::String, Piano, 0.0, 55, 84, 3.0},
