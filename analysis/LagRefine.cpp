@@ -14,6 +14,10 @@ namespace {
 
 constexpr int kLagPasses = 4;      // parabola placements over whole periods
 constexpr int kLagWalkSteps = 32;  // whole-lag steps within one pass
+// The band kept around the fundamental by LagRefineFundamental, as ratios:
+// well clear of the (stretched) second partial.
+constexpr double kBandLow = 0.25;
+constexpr double kBandHigh = 1.85;
 
 // Offset (-0.5..0.5) of the vertex of the parabola through (-1, a), (0, b),
 // (1, c) from the middle point; 0 when the points do not bend downwards.
@@ -138,6 +142,15 @@ double LagRefine(double f, const double* recent) {
            RefineLag(correlator, best, lagLo, lagHi, corr[index - 1], corr[index],
                      corr[index + 1]) *
            kBinsPerHz;
+}
+
+double LagRefineFundamental(double f, const double* recent) {
+    if (!recent || !std::isfinite(f) || !(f > 0.0)) return LagRefine(f, recent);
+    const double hz = f * kBinWidth;
+    thread_local std::vector<double> band(kRecentSamples);
+    if (!BandPass(recent, kRecentSamples, kBandLow * hz, hz, kBandHigh * hz, 44100.0, band.data()))
+        return LagRefine(f, recent);
+    return LagRefine(f, band.data());
 }
 
 }  // namespace svt

@@ -12,4 +12,9 @@ inline constexpr int kRecentSamples = 8192;  // newest samples at 44100 Hz
 // would not fit in the 8192 samples (very low f) or `recent` is missing.
 double LagRefine(double f, const double* recent);
 
+// LagRefine on the recent samples with everything but the band around f
+// filtered out. For a stiff string, whose upper partials are stretched and
+// would shorten the period the correlation finds.
+double LagRefineFundamental(double f, const double* recent);
+
 }  // namespace svt

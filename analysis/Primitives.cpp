@@ -248,6 +248,32 @@ double Dot(const double* a, const double* b, int n) {
 // Correlation through the DFT: with both inputs zero-padded to a size N that
 // no lag wraps around in, IDFT(conj(DFT(a)) * DFT(b))[lag] / N is the sum of
 // a[i] * b[i + lag]. False when no plan of that size can be had.
+// Two real and two half-spectrum SIMD-aligned work arrays of the largest size
+// used so far on a thread.
+struct Buffers {
+    int size = 0;
+    double* real[2] = {nullptr, nullptr};
+    fftw_complex* spectrum[2] = {nullptr, nullptr};
+    ~Buffers() { Release(); }
+    void Release() {
+        for (int i = 0; i < 2; ++i) fftw_free(real[i]), fftw_free(spectrum[i]);
+        real[0] = real[1] = nullptr;
+        spectrum[0] = spectrum[1] = nullptr;
+        size = 0;
+    }
+    bool Reserve(int n) {
+        if (size >= n) return true;
+        Release();
+        for (int i = 0; i < 2; ++i) {
+            real[i] = fftw_alloc_real(static_cast<size_t>(n));
+            spectrum[i] = fftw_alloc_complex(static_cast<size_t>(n) / 2 + 1);
+            if (!real[i] || !spectrum[i]) return false;
+        }
+        size = n;
+        return true;
+    }
+};
+
 bool CorrelateByDft(const double* a, int lengthA, const double* b, int lengthB, double* dst,
                     int lowLag, int highLag) {
     const int64_t need =
@@ -260,30 +286,6 @@ bool CorrelateByDft(const double* a, int lengthA, const double* b, int lengthB, 
     if (!forward || !backward) return false;
     const int n = 1 << order;
     const int bins = n / 2 + 1;
-    // Four SIMD-aligned work arrays of the largest size used so far on this thread.
-    struct Buffers {
-        int size = 0;
-        double* real[2] = {nullptr, nullptr};
-        fftw_complex* spectrum[2] = {nullptr, nullptr};
-        ~Buffers() { Release(); }
-        void Release() {
-            for (int i = 0; i < 2; ++i) fftw_free(real[i]), fftw_free(spectrum[i]);
-            real[0] = real[1] = nullptr;
-            spectrum[0] = spectrum[1] = nullptr;
-            size = 0;
-        }
-        bool Reserve(int n) {
-            if (size >= n) return true;
-            Release();
-            for (int i = 0; i < 2; ++i) {
-                real[i] = fftw_alloc_real(static_cast<size_t>(n));
-                spectrum[i] = fftw_alloc_complex(static_cast<size_t>(n) / 2 + 1);
-                if (!real[i] || !spectrum[i]) return false;
-            }
-            size = n;
-            return true;
-        }
-    };
     thread_local Buffers buffers;
     if (!buffers.Reserve(n)) return false;
     double* ra = buffers.real[0];
@@ -328,6 +330,38 @@ void nspdCrossCorr(const double* a, int lengthA, const double* b, int lengthB, d
         const int last = std::min(lengthA, lengthB - lag);  // exclusive bound for i
         dst[n] = (a && b && last > first) ? Dot(a + first, b + first + lag, last - first) : 0.0;
     }
+}
+
+bool BandPass(const double* x, int length, double lowHz, double centreHz, double highHz,
+              double rate, double* out) {
+    if (!x || !out || length < 2 || !(lowHz < centreHz && centreHz < highHz) || !(rate > 0.0))
+        return false;
+    int order = 1;
+    while ((1 << order) < 2 * length) ++order;  // room for the filter's tails: no wrap-around
+    if (order > kMaxOrder) return false;
+    fftw_plan forward = Plans().Get(kRealForward, order);
+    fftw_plan backward = Plans().Get(kRealBackward, order);
+    thread_local Buffers buffers;
+    if (!forward || !backward || !buffers.Reserve(1 << order)) return false;
+    const int n = 1 << order;
+    double* r = buffers.real[0];
+    fftw_complex* c = buffers.spectrum[0];
+    std::fill(std::copy(x, x + length, r), r + n, 0.0);
+    fftw_execute_dft_r2c(forward, r, c);
+    for (int k = 0; k <= n / 2; ++k) {
+        const double hz = k * rate / n;
+        double gain = 0.0;
+        if (hz > lowHz && hz < highHz) {
+            const double u = hz < centreHz ? (centreHz - hz) / (centreHz - lowHz)
+                                           : (hz - centreHz) / (highHz - centreHz);
+            gain = 0.5 * (1.0 + std::cos(std::numbers::pi * u)) / n;
+        }
+        c[k][0] *= gain;
+        c[k][1] *= gain;
+    }
+    fftw_execute_dft_c2r(backward, c, r);
+    std::copy(r, r + length, out);
+    return true;
 }
 
 }  // namespace svt

@@ -96,10 +96,9 @@ TEST_P(Accuracy, EveryNoteWithinTolerance) {
 // Where the tolerance is wider than a cent, the detector itself limits it:
 // - Above bin 200 (about note 87) a line is placed by the spline through its
 //   spectral peak, good to about a cent.
-// - A piano fundamental between bins 35 and 200 is placed by the spline
-//   through its own spectral peak, good to two or three cents.
-// - A piano string's stretched partials pull the autocorrelation of its low
-//   notes towards a shorter period (about 16 cents sharp at B = 0.00025).
+// - A stiff string's lowest notes are refined on the band around their
+//   fundamental; with so few periods in the window the band filter's edges
+//   still bias that by a few cents.
 // - Left out: a missing fundamental above note 84 is read an octave high, and
 //   above note 100 none of its partials is in the spectrum; stretched partials
 //   with B = 0.0025 below note 72 are misread by the autocorrelation.
@@ -113,10 +112,11 @@ const AccuracyRow kRows[] = {
     {"GuitarPluck", Tone::Pluck, Guitar, 0.0, 27, 84, 1.5},
     {"GuitarPluckHigh", Tone::Pluck, Guitar, 0.0, 85, 108, 1.0},
     {"PianoHarmonicLow", Tone::String, Piano, 0.0, 21, 54, 0.1},
-    {"PianoHarmonicMiddle", Tone::String, Piano, 0.0, 55, 84, 3.0},
+    {"PianoHarmonicMiddle", Tone::String, Piano, 0.0, 55, 84, 1.0},
     {"PianoHarmonicHigh", Tone::String, Piano, 0.0, 85, 108, 1.5},
-    {"PianoStretchedLow", Tone::String, Piano, 0.00025, 21, 54, 17.5},
-    {"PianoStretchedMiddle", Tone::String, Piano, 0.00025, 55, 84, 3.0},
+    {"PianoStretchedLowest", Tone::String, Piano, 0.00025, 21, 35, 6.5},
+    {"PianoStretchedLow", Tone::String, Piano, 0.00025, 36, 54, 2.5},
+    {"PianoStretchedMiddle", Tone::String, Piano, 0.00025, 55, 84, 1.5},
     {"PianoStretchedHigh", Tone::String, Piano, 0.00025, 85, 108, 1.0},
     {"PianoVeryStiffHigh", Tone::String, Piano, 0.0025, 72, 108, 3.5},
 };
