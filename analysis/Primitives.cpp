@@ -61,7 +61,7 @@ class FftPlans {
                                                 flags);
             } else {
                 // The real plans run only on SIMD-aligned arrays: the
-                // spectra on AlignedRealWork, the correlations on their own
+                // spectra, correlations and band filters on their own
                 // fftw_alloc buffers.
                 auto* c = reinterpret_cast<fftw_complex*>(buf[1]);
                 plan = kind == kRealBackward ? fftw_plan_dft_c2r_1d(n, c, buf[0], FFTW_ESTIMATE)
@@ -81,31 +81,31 @@ FftPlans& Plans() {
     return plans;
 }
 
-// Per-thread SIMD-aligned input and output of the real transform, grown to
-// the largest size seen and kept, so the per-block path does not allocate.
-class AlignedRealWork {
-  public:
-    ~AlignedRealWork() {
-        fftw_free(in_);
-        fftw_free(out_);
+// Two real and two half-spectrum SIMD-aligned work arrays of the largest size
+// used so far on a thread (each thread keeps its own, so the per-block path
+// does not allocate).
+struct Buffers {
+    int size = 0;
+    double* real[2] = {nullptr, nullptr};
+    fftw_complex* spectrum[2] = {nullptr, nullptr};
+    ~Buffers() { Release(); }
+    void Release() {
+        for (int i = 0; i < 2; ++i) fftw_free(real[i]), fftw_free(spectrum[i]);
+        real[0] = real[1] = nullptr;
+        spectrum[0] = spectrum[1] = nullptr;
+        size = 0;
     }
-    // False when the buffers cannot be had.
-    bool Reserve(size_t n) {
-        if (n <= size_) return true;
-        fftw_free(in_);
-        fftw_free(out_);
-        in_ = fftw_alloc_real(n);
-        out_ = fftw_alloc_complex(n / 2 + 1);
-        size_ = in_ && out_ ? n : 0;
-        return size_ != 0;
+    bool Reserve(int n) {
+        if (size >= n) return true;
+        Release();
+        for (int i = 0; i < 2; ++i) {
+            real[i] = fftw_alloc_real(static_cast<size_t>(n));
+            spectrum[i] = fftw_alloc_complex(static_cast<size_t>(n) / 2 + 1);
+            if (!real[i] || !spectrum[i]) return false;
+        }
+        size = n;
+        return true;
     }
-    double* In() { return in_; }
-    fftw_complex* Out() { return out_; }
-
-  private:
-    double* in_ = nullptr;
-    fftw_complex* out_ = nullptr;
-    size_t size_ = 0;
 };
 
 }  // namespace
@@ -139,13 +139,13 @@ void nspzrFftNip(const double* inRe, const double* inIm, double* outRe, double* 
         std::all_of(inIm, inIm + (size_t{1} << order), [](double v) { return v == 0.0; })) {
         // A real input (the spectra of every block) takes the real-input
         // transform, about twice as fast; the upper half is the conjugate mirror.
-        thread_local AlignedRealWork work;
+        thread_local Buffers work;
         const size_t n = size_t{1} << order;
         fftw_plan plan = Plans().Get(kRealSpectrum, order);
-        if (plan && work.Reserve(n)) {
-            std::copy(inRe, inRe + n, work.In());
-            fftw_execute_dft_r2c(plan, work.In(), work.Out());
-            const fftw_complex* c = work.Out();
+        if (plan && work.Reserve(static_cast<int>(n))) {
+            std::copy(inRe, inRe + n, work.real[0]);
+            fftw_execute_dft_r2c(plan, work.real[0], work.spectrum[0]);
+            const fftw_complex* c = work.spectrum[0];
             for (size_t k = 0; k <= n / 2; ++k) {
                 outRe[k] = c[k][0];
                 outIm[k] = c[k][1];
@@ -248,31 +248,6 @@ double Dot(const double* a, const double* b, int n) {
 // Correlation through the DFT: with both inputs zero-padded to a size N that
 // no lag wraps around in, IDFT(conj(DFT(a)) * DFT(b))[lag] / N is the sum of
 // a[i] * b[i + lag]. False when no plan of that size can be had.
-// Two real and two half-spectrum SIMD-aligned work arrays of the largest size
-// used so far on a thread.
-struct Buffers {
-    int size = 0;
-    double* real[2] = {nullptr, nullptr};
-    fftw_complex* spectrum[2] = {nullptr, nullptr};
-    ~Buffers() { Release(); }
-    void Release() {
-        for (int i = 0; i < 2; ++i) fftw_free(real[i]), fftw_free(spectrum[i]);
-        real[0] = real[1] = nullptr;
-        spectrum[0] = spectrum[1] = nullptr;
-        size = 0;
-    }
-    bool Reserve(int n) {
-        if (size >= n) return true;
-        Release();
-        for (int i = 0; i < 2; ++i) {
-            real[i] = fftw_alloc_real(static_cast<size_t>(n));
-            spectrum[i] = fftw_alloc_complex(static_cast<size_t>(n) / 2 + 1);
-            if (!real[i] || !spectrum[i]) return false;
-        }
-        size = n;
-        return true;
-    }
-};
 
 bool CorrelateByDft(const double* a, int lengthA, const double* b, int lengthB, double* dst,
                     int lowLag, int highLag) {
