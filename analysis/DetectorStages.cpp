@@ -352,4 +352,15 @@ double PlaceFundamental(const HarmonicWalk& walk, int divisor, const double* own
     return f;
 }
 
+int NearestStretchedPartial(double bin, double F, double B) {
+    if (!(F > 0.0) || !(bin > 0.0)) return 1;
+    // Stretching only raises the partials, so none beyond the plain count
+    // bin / F + 1 can be nearer.
+    const int last = static_cast<int>(std::min(bin / F + 1.0, 1024.0));
+    int best = 1;
+    for (int n = 2; n <= last; ++n)
+        if (std::fabs(Stretch(n, B) * F - bin) < std::fabs(Stretch(best, B) * F - bin)) best = n;
+    return best;
+}
+
 }  // namespace svt

@@ -91,4 +91,8 @@ inline double Stretch(double n, double B) {
     return n * (1.0 + B * n * n);
 }
 
+// The number n >= 1 of the stretched partial s(n) * F that lies nearest to
+// `bin`, for a fundamental F (bins) and inharmonicity B.
+int NearestStretchedPartial(double bin, double F, double B);
+
 }  // namespace svt

@@ -95,8 +95,9 @@ double PianoFundamental(int peak, int D, const FlooredSpectrum& fs, const double
 // Piano lock: the peak as the D-th stretched partial of the locked pitch F.
 double RefinePianoLock(double F, int peak, const FlooredSpectrum& fs, const double* recent,
                        double B) {
-    const int D = std::max(RoundHalfUp((peak + 0.5) / F), 1);
-    return PianoFundamental(peak, D, fs, recent, B);
+    // Rounding (peak + 0.5) / F would pick a partial too high once the
+    // stretch B * D^3 passes half a partial.
+    return PianoFundamental(peak, NearestStretchedPartial(peak + 0.5, F, B), fs, recent, B);
 }
 
 // A result in bins, or no pitch; remembers it as the tracker's last result.

@@ -230,6 +230,21 @@ TEST(LagRefine, LeavesEstimatesItCannotMeasureAlone) {
     }
 }
 
+TEST(NearestStretchedPartial, FollowsTheStretch) {
+    struct Case {
+        double bin, F, B;
+        int expected;
+    } cases[] = {
+        {100.5, 20.0, 0.0, 5},      // plain multiples
+        {130.8, 20.0, 0.0025, 6},   // 6th partial at 6 * 1.09 * 20; rounding says 7
+        {281.0, 20.0, 0.0025, 11},  // 11th at 11 * 1.3025 * 20 = 286.6; 10th at 250
+        {15.0, 20.0, 0.0004, 1},    // below the fundamental
+        {50.0, 0.0, 0.0004, 1},     // no fundamental
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NearestStretchedPartial(c.bin, c.F, c.B), c.expected) << c.bin << " " << c.B;
+}
+
 TEST(PluckTracker, LocksOnTheMostCommonPitch) {
     PluckTracker t;
     const double history[] = {82, 82, 0, 164, 82};
