@@ -101,7 +101,7 @@ TEST_P(Accuracy, EveryNoteWithinTolerance) {
 //   still bias that by a few cents.
 // - Left out: a missing fundamental above note 84 is read an octave high, and
 //   above note 100 none of its partials is in the spectrum; stretched partials
-//   with B = 0.0025 below note 72 are misread by the autocorrelation.
+//   with B = 0.0025 below note 50 are taken for a higher partial's series.
 const AccuracyRow kRows[] = {
     {"GeneralSine", Tone::Sine, General, 0.0, 21, 84, 0.1},
     {"GeneralSineHigh", Tone::Sine, General, 0.0, 85, 108, 1.0},
@@ -118,7 +118,7 @@ const AccuracyRow kRows[] = {
     {"PianoStretchedLow", Tone::String, Piano, 0.00025, 36, 54, 2.5},
     {"PianoStretchedMiddle", Tone::String, Piano, 0.00025, 55, 84, 1.5},
     {"PianoStretchedHigh", Tone::String, Piano, 0.00025, 85, 108, 1.0},
-    {"PianoVeryStiffHigh", Tone::String, Piano, 0.0025, 72, 108, 3.5},
+    {"PianoVeryStiff", Tone::String, Piano, 0.0025, 50, 108, 3.5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, Accuracy, ::testing::ValuesIn(kRows),
