@@ -17,7 +17,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-nanum fonts-vlgothic
   xvfb xauth imagemagick xdotool
   # accuracy bench: corpus, peer detectors, rendered instruments, plot
-  python3-numpy python3-matplotlib python3-aubio libaubio-dev fluidsynth
+  python3-numpy python3-matplotlib python3-aubio libaubio-dev liblingot-dev fluidsynth
 )
 
 missing=()

@@ -23,7 +23,8 @@ std::vector<int16_t> Blocks() {
     uint32_t seed = 1;
     for (size_t i = 0; i < out.size(); ++i) {
         double v = 0.0;
-        for (int n = 1; n <= 8; ++n) v += std::sin(2 * std::numbers::pi * 220.0 * n * i / 44100) / n;
+        for (int n = 1; n <= 8; ++n)
+            v += std::sin(2 * std::numbers::pi * 220.0 * n * i / 44100) / n;
         seed = seed * 1664525u + 1013904223u;
         v = 0.25 * v + 0.003 * ((seed >> 16) / 32768.0 - 1.0);
         out[i] = static_cast<int16_t>(std::lround(32767 * v));

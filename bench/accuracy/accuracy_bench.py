@@ -73,10 +73,15 @@ def run_item(args, item):
         hz, t = detectors.aubio_pitch(method, item)
         r = file_reading(hz, t)
         out["aubio-" + method] = None if r is None else 1200 * math.log2(r / item.truth)
+    if args.lingot:
+        hz, t = detectors.lingot(args.lingot, item)
+        r = file_reading(hz, t)
+        out["lingot"] = None if r is None else 1200 * math.log2(r / item.truth)
     return item, out, frames_in_cent
 
 
-COLUMNS = ["ours-best", "ours", "aubio-yin", "aubio-yinfft", "aubio-mcomb", "aubio-fcomb"]
+COLUMNS = ["ours-best", "ours", "aubio-yin", "aubio-yinfft", "aubio-mcomb", "aubio-fcomb",
+           "lingot"]
 
 
 def table(title, groups, results, columns=COLUMNS):
@@ -145,6 +150,7 @@ def main():
     ap.add_argument("--analyzer", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--soundfont", default="/usr/share/sounds/sf2/TimGM6mb.sf2")
+    ap.add_argument("--lingot", help="svt_lingot_offline, for the lingot peer")
     ap.add_argument("--speed-bench", help="svt_peer_speed_bench, for the speed ratio")
     ap.add_argument("--note-step", type=int, default=2)
     ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))

@@ -1,5 +1,6 @@
-"""The detectors compared: ours through svtuner-analyze --json, and aubio's
-yin, yinfft, mcomb and fcomb through its Python binding. Each returns the
+"""The detectors compared: ours through svtuner-analyze --json, aubio's yin,
+yinfft, mcomb and fcomb through its Python binding, and the core of the
+lingot library driven offline (svt_lingot_offline). Each returns the
 per-frame pitch (Hz, 0 for none) and the frame times (s)."""
 import json
 import subprocess
@@ -37,3 +38,9 @@ def aubio_pitch(method, item, buf_size=4096, hop=512):
         hz.append(float(detector(x[start:start + hop])[0]))
         times.append((start + hop) / RATE)
     return np.array(hz), np.array(times)
+
+
+def lingot(driver, item):
+    run = subprocess.run([driver, item.path], capture_output=True, text=True, check=True)
+    rows = [line.split() for line in run.stdout.splitlines() if line.strip()]
+    return (np.array([float(r[1]) for r in rows]), np.array([float(r[0]) for r in rows]))
