@@ -13,6 +13,15 @@ namespace svt {
 
 namespace {
 
+// How far from its highest bin the refined position of a walked harmonic may lie.
+constexpr double kHarmonicClampReach = 1.0;
+
+// Below these (bins) the final estimate is refined by the lag: the measured
+// harmonic's place, the fundamental, and the harmonic's own pitch.
+constexpr double kLagRefineBelowHarmonic = 200.0;
+constexpr double kLagRefineBelowFundamental = 20.0;
+constexpr double kLagRefineBelowHarmonicPitch = 35.0;
+
 int TruncBin(double bin) {
     if (!(bin > 0.0)) return 0;
     return bin >= kDetectorBins ? kDetectorBins - 1 : static_cast<int>(bin);
@@ -20,8 +29,19 @@ int TruncBin(double bin) {
 
 }  // namespace
 
-void ComputeFloor(const double* clean, NoiseFloorHistory& history, FlooredSpectrum& out) {
+namespace {
+
+double AboveFloor(double value, double floor) {
+    const double x = value - floor;
+    return x > 0.0 && std::isfinite(x) ? x : 0.0;
+}
+
+}  // namespace
+
+void ComputeFloor(const double* clean, NoiseFloorHistory& history, FlooredSpectrum& out,
+                  const double* ownClean) {
     std::fill(std::begin(out.X), std::end(out.X), 0.0);
+    std::fill(std::begin(out.own), std::end(out.own), 0.0);
     out.floor = 0.0;
     out.mean = 0.0;
     out.usable = false;
@@ -44,8 +64,8 @@ void ComputeFloor(const double* clean, NoiseFloorHistory& history, FlooredSpectr
 
     out.floor = std::min(g, h);
     for (int i = 0; i < kDetectorBins; ++i) {
-        const double x = clean[i] - out.floor;
-        out.X[i] = x > 0.0 && std::isfinite(x) ? x : 0.0;
+        out.X[i] = AboveFloor(clean[i], out.floor);
+        out.own[i] = ownClean ? AboveFloor(ownClean[i], out.floor) : out.X[i];
     }
     out.mean = nspdMean(out.X, kDetectorBins);
     out.usable = true;
@@ -99,104 +119,151 @@ HarmonicWalk WalkHarmonics(const double* X, int peak) {
         if (lowE < cH && cH < highE) highE = (cH + highE) / 2.0;
         walk.H = h;
         walk.K = j;
-        walk.clampLow = kf - 1.5 / h;
-        walk.clampHigh = kf + 1.5 / h;
+        // The true line lies within half a bin of its highest bin j; the
+        // limits keep the spline from running off beyond that.
+        walk.clampLow = j - kHarmonicClampReach;
+        walk.clampHigh = j + kHarmonicClampReach;
         walk.centre = (lowE + highE) / 2.0;
         misses = 0;
     }
     return walk;
 }
 
+namespace {
+
+// The shape of the comb a candidate is scored with: plain multiples, or the
+// piano's stretched partials with narrower edges.
+struct Comb {
+    bool stretched = false;
+    double B = 0.0;
+    double lowOffset = -1.0;    // low edge of the peak
+    double highOffset = 2.0;    // high edge of the peak
+    double centreOffset = 0.5;  // window centre below the partial
+    double matchLow = 1.5;      // low edge of a matched partial
+
+    Comb(bool stretchedComb, double inharmonicity) : stretched(stretchedComb), B(inharmonicity) {
+        if (stretched) lowOffset = -0.5, highOffset = 1.5, centreOffset = 1.0, matchLow = 0.5;
+    }
+    double S(double n) const { return stretched ? Stretch(n, B) : n; }
+};
+
+constexpr int kScoredPartials = 8;
+constexpr double kTopPartial = 1020.0;       // partials above are beyond the spectrum
+constexpr double kLowestScoredBin = 12.25;   // partials at or below always count
+constexpr double kLowestCandidate = 4.9;     // bins
+constexpr double kInBetweenFrom = 7.35;      // candidates above are checked in between
+constexpr double kInBetweenBestScore = 4.0;  // ... against a best scored above this
+constexpr double kFarCheckFrom = 7.5;        // candidates above have far neighbours
+constexpr double kEvenOverOdd = 2.0;         // even partials this much stronger: octave up
+
+// A candidate's running state while its partials are scored.
+struct Candidate {
+    double f0, f1, f2;  // estimate and edges, narrowed by matched partials
+    double half;        // window half width: the first estimate's half
+    double score = 0.0;
+    double oddSum = 0.0, evenSum = 0.0;
+    int oddCount = 0, evenCount = 0;
+};
+
+// Peaks between the partials of this candidate that the best (lower)
+// candidate so far explains count against it.
+double InBetweenPenalty(const double* X, const Candidate& c, const CandidateRecord& best, int j,
+                        double sj, double val, double weight, const Comb& comb) {
+    if (!(c.f0 > kInBetweenFrom && best.estimate > 0 && best.score > kInBetweenBestScore &&
+          val > 0))
+        return 0.0;
+    const int q = RoundHalfUp(c.f0 / best.estimate);
+    double penalty = 0.0;
+    for (int t = 1; t <= q - 1; ++t) {
+        const WindowPeak between = PeakInWindow(
+            X, kDetectorBins, (double(t) / q + j - 1) * c.f0 - comb.centreOffset, c.half / q);
+        const double kt = between.index;
+        if (kt + 1 > kLowestScoredBin &&
+            PeakStandsOut(X, kDetectorBins, kt, std::ceil(sj * c.f0) - kt))
+            penalty += (between.value / val) * weight;
+    }
+    return penalty;
+}
+
+// The contribution of partial j found at (val, idx): a match narrows the
+// candidate's edges and counts towards the odd/even sums; near and far
+// misses count less; anything else counts against it.
+double FoundPartial(const double* X, Candidate& c, int j, double sj, double pos, double val,
+                    double idx, double strongest, const Comb& comb) {
+    const bool low = pos <= kLowestScoredBin;
+    const int i = static_cast<int>(idx);
+    if (std::floor(sj * c.f1 - 0.5) <= i && i <= std::ceil(sj * c.f2 - 0.5)) {
+        c.f1 = std::max(c.f1, (idx - comb.matchLow) / sj);
+        c.f2 = std::min(c.f2, (idx + 1.5) / sj);
+        c.f0 = (c.f1 + c.f2) / 2.0;
+        (j % 2 ? c.oddSum : c.evenSum) += val;
+        ++(j % 2 ? c.oddCount : c.evenCount);
+        if (low) return 1.5;
+        return val / strongest + (PeakStandsOut(X, kDetectorBins, idx, c.half) ? 0.5 : 0.0);
+    }
+    if (low) return 1.5;
+    if (i == std::floor(sj * c.f1) - 2 || i == std::ceil(sj * c.f2)) return 0.8 * val / strongest;
+    if (c.f0 > kFarCheckFrom && (i == std::ceil(sj * c.f1) - 3 || i == std::ceil(sj * c.f2) + 1))
+        return 0.5 * val / strongest;
+    const int e = std::clamp(static_cast<int>(std::ceil(pos)) - 1, 0, kDetectorBins - 1);
+    return 0.2 * X[e] / strongest - std::fabs(std::trunc(idx - e)) / c.half;
+}
+
+// Scores the peak as the m-th partial of a fundamental: the first eight
+// partials, weighted 29/30 down to 22/30.
+CandidateRecord ScoreDivisor(const double* X, int peak, double strongest, int m,
+                             const CandidateRecord& best, const Comb& comb) {
+    const double sm = comb.S(m);
+    const double f0 = (peak + 0.5) / sm;
+    Candidate c{f0, (peak + comb.lowOffset) / sm, (peak + comb.highOffset) / sm, f0 / 2.0};
+    int stoppedAt = 0;
+    for (int j = 1; j <= kScoredPartials; ++j) {
+        const double weight = (30.0 - j) / 30.0;
+        const double sj = comb.S(j);
+        const double pos = sj * c.f0;
+        if (pos > kTopPartial) {
+            stoppedAt = j;
+            break;
+        }
+        const WindowPeak found = PeakInWindow(X, kDetectorBins, pos - comb.centreOffset, c.half);
+        double v;
+        if (!found.Found()) {
+            v = pos <= kLowestScoredBin ? 1.5 : -1.5;
+        } else {
+            c.score -= InBetweenPenalty(X, c, best, j, sj, found.value, weight, comb);
+            v = FoundPartial(X, c, j, sj, pos, found.value, found.index, strongest, comb);
+        }
+        c.score += v * weight;
+    }
+    // Partials beyond the spectrum are credited with the average so far.
+    if (stoppedAt > 0 && stoppedAt < kScoredPartials) {
+        const double a = std::max(c.score / stoppedAt, 0.0);
+        for (int u = stoppedAt + 1; u <= kScoredPartials; ++u) c.score += a * (30 - u) / 30.0;
+    }
+    // Strong even partials over weak odd ones point to the octave above.
+    if (c.oddCount > 0 && c.evenCount > 0 &&
+        c.evenSum / c.evenCount - kEvenOverOdd > c.oddSum / c.oddCount)
+        c.score -= 1.0;
+    return {c.f0, c.f1, c.f2, c.score};
+}
+
+}  // namespace
+
 CandidateScores ScoreCandidates(const double* X, int peak, double strongest,
                                 const DetectorConfig& cfg, bool stretched, double B) {
-    auto s = [&](double n) { return stretched ? Stretch(n, B) : n; };
-    const double lowOffset = stretched ? -0.5 : -1.0;   // low edge of the peak
-    const double highOffset = stretched ? 1.5 : 2.0;    // high edge of the peak
-    const double centreOffset = stretched ? 1.0 : 0.5;  // window centre below the partial
-    const double matchLow = stretched ? 0.5 : 1.5;      // low edge of a matched partial
-
+    const Comb comb(stretched, B);
     CandidateScores sc;
     sc.best = {peak + 0.5, 0.0, 0.0, 0.0};
     sc.bestDivisor = 1;
     for (int m = 15; m >= 1; --m) {
-        const double sm = s(m);
-        double f0 = (peak + 0.5) / sm, f1 = (peak + lowOffset) / sm, f2 = (peak + highOffset) / sm;
+        const double sm = comb.S(m);
+        const double f0 = (peak + 0.5) / sm;
         CandidateRecord& record = sc.records[m];
-        record = {f0, f1, f2, 0.0};
-        if (f0 < 4.9 || (!stretched && (f0 < cfg.lowBin || f0 > cfg.highBin))) continue;
-
-        const double half = f0 / 2.0;
-        double score = 0.0;
-        double oddSum = 0.0, evenSum = 0.0;
-        int oddCount = 0, evenCount = 0, stoppedAt = 0;
-        for (int j = 1; j <= 8; ++j) {
-            const double w = 30 - j;
-            const double sj = s(j);
-            const double pos = sj * f0;
-            if (pos > 1020) {
-                stoppedAt = j;
-                break;
-            }
-            const bool low = pos <= 12.25;  // the lowest partials always count
-            const WindowPeak found = PeakInWindow(X, kDetectorBins, pos - centreOffset, half);
-            double v;
-            if (!found.Found()) {
-                v = low ? 1.5 : -1.5;
-            } else {
-                const double val = found.value, idx = found.index;
-                const int e =
-                    std::clamp(static_cast<int>(std::ceil(pos)) - 1, 0, kDetectorBins - 1);
-                const int i = static_cast<int>(idx);
-                // Peaks between the partials of this candidate that the best
-                // (lower) candidate so far explains count against it.
-                if (f0 > 7.35 && sc.best.estimate > 0 && sc.best.score > 4.0 && val > 0) {
-                    const int q = RoundHalfUp(f0 / sc.best.estimate);
-                    for (int t = 1; t <= q - 1; ++t) {
-                        const WindowPeak between =
-                            PeakInWindow(X, kDetectorBins,
-                                         (double(t) / q + j - 1) * f0 - centreOffset, half / q);
-                        const double kt = between.index;
-                        if (kt + 1 > 12.25 &&
-                            PeakStandsOut(X, kDetectorBins, kt, std::ceil(sj * f0) - kt))
-                            score -= (between.value / val) * w / 30.0;
-                    }
-                }
-                if (std::floor(sj * f1 - 0.5) <= i && i <= std::ceil(sj * f2 - 0.5)) {
-                    f1 = std::max(f1, (idx - matchLow) / sj);
-                    f2 = std::min(f2, (idx + 1.5) / sj);
-                    f0 = (f1 + f2) / 2.0;
-                    v = low ? 1.5
-                            : val / strongest +
-                                  (PeakStandsOut(X, kDetectorBins, idx, half) ? 0.5 : 0.0);
-                    if (j % 2) {
-                        oddSum += val;
-                        ++oddCount;
-                    } else {
-                        evenSum += val;
-                        ++evenCount;
-                    }
-                } else if (i == std::floor(sj * f1) - 2 || i == std::ceil(sj * f2)) {
-                    v = low ? 1.5 : 0.8 * val / strongest;
-                } else if (f0 > 7.5 &&
-                           (i == std::ceil(sj * f1) - 3 || i == std::ceil(sj * f2) + 1)) {
-                    v = low ? 1.5 : 0.5 * val / strongest;
-                } else {
-                    v = low ? 1.5 : 0.2 * X[e] / strongest - std::fabs(std::trunc(idx - e)) / half;
-                }
-            }
-            score += v * w / 30.0;
-        }
-        // Partials beyond the spectrum are credited with the average so far.
-        if (stoppedAt > 0 && stoppedAt < 8) {
-            const double a = std::max(score / stoppedAt, 0.0);
-            for (int u = stoppedAt + 1; u <= 8; ++u) score += a * (30 - u) / 30.0;
-        }
-        // Strong even partials over weak odd ones point to the octave above.
-        if (oddCount > 0 && evenCount > 0 && evenSum / evenCount - 2.0 > oddSum / oddCount)
-            score -= 1.0;
-
-        record = {f0, f1, f2, score};
-        if (sc.best.score < score) {
+        record = {f0, (peak + comb.lowOffset) / sm, (peak + comb.highOffset) / sm, 0.0};
+        if (f0 < kLowestCandidate || (!stretched && (f0 < cfg.lowBin || f0 > cfg.highBin)))
+            continue;
+        record = ScoreDivisor(X, peak, strongest, m, sc.best, comb);
+        if (sc.best.score < record.score) {
             sc.best = record;
             sc.bestDivisor = m;
         }
@@ -271,14 +338,29 @@ int DivisorCascade(const CandidateScores& scores, double strongest, double mean,
     return M;
 }
 
-double FinalEstimate(const HarmonicWalk& walk, int divisor, const double* X, const double* recent,
-                     const DetectorConfig& cfg) {
-    const double kf = std::max(walk.clampLow, std::min(RefinePeak(X, walk.K), walk.clampHigh));
+double PlaceFundamental(const HarmonicWalk& walk, int divisor, const double* own,
+                        const double* recent, const DetectorConfig* bounds) {
+    const double kf = std::clamp(RefinePeak(own, walk.K), walk.clampLow, walk.clampHigh);
     const double fH = kf / walk.H;
     double f = fH / divisor;
-    if (!(f >= cfg.lowBin && f <= cfg.highBin)) return 0.0;
-    if (kf < 200 || f < 20 || fH < 35) f = LagRefine(f, recent);
+    if (bounds && !(f >= bounds->lowBin && f <= bounds->highBin)) return 0.0;
+    // The spectrum resolves low lines and low harmonics too coarsely; the
+    // autocorrelation measures their period instead.
+    if (kf < kLagRefineBelowHarmonic || f < kLagRefineBelowFundamental ||
+        fH < kLagRefineBelowHarmonicPitch)
+        f = LagRefine(f, recent);
     return f;
+}
+
+int NearestStretchedPartial(double bin, double F, double B) {
+    if (!(F > 0.0) || !(bin > 0.0)) return 1;
+    // Stretching only raises the partials, so none beyond the plain count
+    // bin / F + 1 can be nearer.
+    const int last = static_cast<int>(std::min(bin / F + 1.0, 1024.0));
+    int best = 1;
+    for (int n = 2; n <= last; ++n)
+        if (std::fabs(Stretch(n, B) * F - bin) < std::fabs(Stretch(best, B) * F - bin)) best = n;
+    return best;
 }
 
 }  // namespace svt

@@ -19,6 +19,9 @@ struct NoiseFloorHistory {
 // never negative.
 struct FlooredSpectrum {
     double X[kDetectorBins] = {};
+    // Channel 0's own clean spectrum less the same floor, for placing peaks
+    // (the merged X has flattened tops); a copy of X when there is none.
+    double own[kDetectorBins] = {};
     double floor = 0.0;
     double mean = 0.0;
     bool usable = false;  // false when the block has no finite noise floor
@@ -27,7 +30,9 @@ struct FlooredSpectrum {
 // Stage 1: estimates the floor from clean[0..1023], records it in `history`
 // and fills `out`. A block without a finite floor estimate (digital silence,
 // NaN) leaves X all zero, is not recorded and is not usable.
-void ComputeFloor(const double* clean, NoiseFloorHistory& history, FlooredSpectrum& out);
+// `ownClean`, when given, fills `own`; otherwise `own` copies X.
+void ComputeFloor(const double* clean, NoiseFloorHistory& history, FlooredSpectrum& out,
+                  const double* ownClean = nullptr);
 
 struct StrongestPeak {
     double strongest = 0.0;
@@ -75,13 +80,19 @@ CandidateScores ScoreCandidates(const double* X, int peak, double strongest,
 int DivisorCascade(const CandidateScores& scores, double strongest, double mean, const double* X,
                    const DetectorConfig& cfg);
 
-// Stage 6: the refined fundamental in bins, or 0.0 outside the bin bounds.
-double FinalEstimate(const HarmonicWalk& walk, int divisor, const double* X, const double* recent,
-                     const DetectorConfig& cfg);
+// Stage 6: the walked harmonic K placed on `own`, divided down to the
+// fundamental and, where the spectrum resolves it poorly, refined by the
+// lag. In bins; 0.0 outside the bounds of `bounds` (none: no check).
+double PlaceFundamental(const HarmonicWalk& walk, int divisor, const double* own,
+                        const double* recent, const DetectorConfig* bounds);
 
 // s(n) = n(1 + B n^2), the position of the n-th partial of a stiff string.
 inline double Stretch(double n, double B) {
     return n * (1.0 + B * n * n);
 }
+
+// The number n >= 1 of the stretched partial s(n) * F that lies nearest to
+// `bin`, for a fundamental F (bins) and inharmonicity B.
+int NearestStretchedPartial(double bin, double F, double B);
 
 }  // namespace svt

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <optional>
 
 #include "analysis/DetectorStages.h"
 #include "analysis/DetectorTracking.h"
@@ -13,6 +13,20 @@
 
 namespace svt {
 
+namespace {
+
+constexpr double kMinStrongest = 6.0;           // weaker peaks are no pitch
+constexpr int kHighestPeak = 1000;              // peaks above this bin are no pitch
+constexpr int kPianoLowestPeak = 5;             // the piano's lowest peak bin
+constexpr double kOnsetLevelRise = 15.0;        // level rise within four blocks
+constexpr double kOnsetPeakRise = 2.0;          // peak-bin rise within two blocks
+constexpr double kLowestLockedPitch = 4.9;      // bins; a lock below is silent
+constexpr int kLockedSearchBelow = 5;           // bins below the lock searched for its line
+constexpr double kLockedMinStrongest = 5.0;     // weaker lines end a locked note
+constexpr double kPianoLagRefineBelow = 150.0;  // bins; piano pitches refined by the lag
+
+}  // namespace
+
 struct PitchDetectors::State {
     NoiseFloorHistory generalFloor, guitarFloor, pianoFloor;
     PluckTracker guitar, piano;
@@ -20,11 +34,9 @@ struct PitchDetectors::State {
     FlooredSpectrum floored;  // working array of the current block
 };
 
-PitchDetectors::PitchDetectors() : state_(new State) {}
+PitchDetectors::PitchDetectors() : state_(std::make_unique<State>()) {}
 
-PitchDetectors::~PitchDetectors() {
-    delete state_;
-}
+PitchDetectors::~PitchDetectors() = default;
 
 void PitchDetectors::ResetTracking() {
     state_->tracking = SharedTracking{};
@@ -32,50 +44,66 @@ void PitchDetectors::ResetTracking() {
 
 namespace {
 
-bool HasSpectra(const DetectorInput& in) {
-    return in.log && in.clean;
+// Stages 1 and 2, the opening every detector shares: the floored spectrum
+// and the strongest peak that `find` picks in it, or none when the block has
+// no pitch (no spectra or floor, too weak, or a peak below `lowestPeak` or
+// above bin 1000).
+template <typename Find>
+std::optional<StrongestPeak> OpenBlock(const DetectorInput& in, NoiseFloorHistory& history,
+                                       FlooredSpectrum& fs, double lowestPeak, Find find) {
+    if (!in.log || !in.clean) return std::nullopt;
+    ComputeFloor(in.clean, history, fs, in.ownClean);
+    if (!fs.usable) return std::nullopt;
+    const StrongestPeak sp = find(fs.X);
+    if (sp.strongest < kMinStrongest || sp.peak < lowestPeak || sp.peak > kHighestPeak)
+        return std::nullopt;
+    return sp;
 }
 
 // The level rose by more than 15 within four blocks, or the peak bin of the
 // log spectrum rose by more than 2.0 within two blocks.
 bool Onset(const DetectorInput& in, int peak) {
     if (!in.spectrum) return false;
-    if (in.spectrum->GetLevel(0, -4) + 15.0 < in.level) return true;
+    if (in.spectrum->GetLevel(0, -4) + kOnsetLevelRise < in.level) return true;
     const double* older = in.spectrum->GetLogSpectrum(0, -2);
-    return older && older[peak] + 2.0 < in.log[peak];
+    return older && older[peak] + kOnsetPeakRise < in.log[peak];
 }
 
 // Guitar lock: which harmonic of the locked pitch F the (walked) peak is, and
 // the fundamental it gives. Bins; no bound check.
-double RefineGuitarLock(double F, [[maybe_unused]] double mean, [[maybe_unused]] double strongest,
-                        int peak, const double* X, const double* recent) {
-    const HarmonicWalk walk = WalkHarmonics(X, peak);
+double RefineGuitarLock(double F, int peak, const FlooredSpectrum& fs, const double* recent) {
+    const HarmonicWalk walk = WalkHarmonics(fs.X, peak);
     const int D = std::max(RoundHalfUp(walk.centre / F), 1);
-    const double kf = std::max(walk.clampLow, std::min(RefinePeak(X, walk.K), walk.clampHigh));
-    const double fH = kf / walk.H;
-    double f = fH / D;
-    if (kf < 200 || f < 20 || fH < 35) f = LagRefine(f, recent);
-    return f;
+    return PlaceFundamental(walk, D, fs.own, recent, nullptr);
+}
+
+// The piano's pitch f refined by the lag. Stretched upper partials would
+// shorten the period the correlation finds, so with B > 0 it sees only the
+// band around the fundamental; without stretch every partial helps. High
+// notes are placed better by their spectral peak alone.
+double PianoLagRefine(double f, const double* recent, double B) {
+    if (!(f < kPianoLagRefineBelow)) return f;
+    return B > 0.0 ? LagRefineFundamental(f, recent) : LagRefine(f, recent);
+}
+
+// The piano's fundamental from its peak as the D-th stretched partial.
+double PianoFundamental(int peak, int D, const FlooredSpectrum& fs, const double* recent,
+                        double B) {
+    return PianoLagRefine(RefinePeak(fs.own, peak) / Stretch(D, B), recent, B);
 }
 
 // Piano lock: the peak as the D-th stretched partial of the locked pitch F.
-double RefinePianoLock(double F, [[maybe_unused]] double mean, [[maybe_unused]] double strongest,
-                       int peak, const double* X, const double* recent, double B) {
-    const int D = std::max(RoundHalfUp((peak + 0.5) / F), 1);
-    const double kf = RefinePeak(X, peak);
-    double f = kf / Stretch(D, B);
-    if (f < 35) f = LagRefine(f, recent);
-    return f;
-}
-
-double ToHz(double bins) {
-    return bins * kBinWidth;
+double RefinePianoLock(double F, int peak, const FlooredSpectrum& fs, const double* recent,
+                       double B) {
+    // Rounding (peak + 0.5) / F would pick a partial too high once the
+    // stretch B * D^3 passes half a partial.
+    return PianoFundamental(peak, NearestStretchedPartial(peak + 0.5, F, B), fs, recent, B);
 }
 
 // A result in bins, or no pitch; remembers it as the tracker's last result.
 double Report(PluckTracker& tracker, double bins) {
     tracker.last = std::isfinite(bins) && bins > 0.0 ? bins : 0.0;
-    return ToHz(tracker.last);
+    return BinToHz(tracker.last);
 }
 
 // A locked guitar or piano block: refine around the locked pitch F, moving to
@@ -84,91 +112,86 @@ template <typename Refine>
 double DetectLocked(PluckTracker& tracker, const DetectorInput& in, const FlooredSpectrum& fs,
                     StrongestPeak sp, Refine refine) {
     const double F = tracker.last;
-    if (!(F > 4.9)) return Report(tracker, 0.0);
-    const int from = std::max(static_cast<int>(F) - 5, 0);
+    if (!(F > kLowestLockedPitch)) return Report(tracker, 0.0);
+    const int from = std::max(static_cast<int>(F) - kLockedSearchBelow, 0);
     if (sp.peak < from) {
         if (from > kDetectorBins - 1) return Report(tracker, 0.0);
         const WindowPeak top = MaxInRange(in.log, kDetectorBins, from, kDetectorBins - 1);
         sp.peak = static_cast<int>(top.index);
         sp.strongest = in.log[sp.peak] - fs.floor;
-        if (!(sp.strongest >= 5.0)) return Report(tracker, 0.0);
+        if (!(sp.strongest >= kLockedMinStrongest)) return Report(tracker, 0.0);
     }
-    return Report(tracker, refine(F, fs.mean, sp.strongest, sp.peak, fs.X));
+    return Report(tracker, refine(F, sp.peak));
+}
+
+// The guitar's and piano's course through the pluck tracker: silent during
+// an attack, `refine`(F, peak) once locked, `detect`() otherwise.
+template <typename Refine, typename Detect>
+double DetectTracked(PluckTracker& tracker, SharedTracking& shared, const DetectorInput& in,
+                     const FlooredSpectrum& fs, StrongestPeak sp, Refine refine, Detect detect) {
+    switch (tracker.Step(shared, Onset(in, sp.peak), sp.strongest)) {
+        case TrackerAction::Silent:
+            return Report(tracker, 0.0);
+        case TrackerAction::Locked:
+            return DetectLocked(tracker, in, fs, sp, refine);
+        case TrackerAction::Detect:
+            break;
+    }
+    return Report(tracker, detect());
 }
 
 }  // namespace
 
 double PitchDetectors::DetectGeneral(const DetectorInput& in, const DetectorConfig& cfg) {
-    if (!HasSpectra(in)) return 0.0;
     FlooredSpectrum& fs = state_->floored;
-    ComputeFloor(in.clean, state_->generalFloor, fs);
-    if (!fs.usable) return 0.0;
-    const StrongestPeak sp = FindStrongestPeak(fs.X, cfg.lowBin, cfg.highBin);
-    if (sp.strongest < 6.0 || sp.peak < cfg.lowBin || sp.peak > 1000) return 0.0;
-
-    const HarmonicWalk walk = WalkHarmonics(fs.X, sp.peak);
-    const CandidateScores scores = ScoreCandidates(fs.X, sp.peak, sp.strongest, cfg, false, 0.0);
-    const int D = DivisorCascade(scores, sp.strongest, fs.mean, fs.X, cfg);
-    return ToHz(FinalEstimate(walk, D, fs.X, in.recent, cfg));
+    const auto sp = OpenBlock(in, state_->generalFloor, fs, cfg.lowBin, [&](const double* X) {
+        return FindStrongestPeak(X, cfg.lowBin, cfg.highBin);
+    });
+    if (!sp) return 0.0;
+    const HarmonicWalk walk = WalkHarmonics(fs.X, sp->peak);
+    const CandidateScores scores = ScoreCandidates(fs.X, sp->peak, sp->strongest, cfg, false, 0.0);
+    const int D = DivisorCascade(scores, sp->strongest, fs.mean, fs.X, cfg);
+    return BinToHz(PlaceFundamental(walk, D, fs.own, in.recent, &cfg));
 }
 
 double PitchDetectors::DetectGuitar(const DetectorInput& in, const DetectorConfig& cfg) {
     PluckTracker& tracker = state_->guitar;
-    if (!HasSpectra(in)) return Report(tracker, 0.0);
     FlooredSpectrum& fs = state_->floored;
-    ComputeFloor(in.clean, state_->guitarFloor, fs);
-    if (!fs.usable) return Report(tracker, 0.0);
-    const StrongestPeak sp = FindStrongestPeak(fs.X, cfg.lowBin, cfg.highBin);
-    if (sp.strongest < 6.0 || sp.peak < static_cast<int>(cfg.lowBin) || sp.peak > 1000)
-        return Report(tracker, 0.0);
-
-    switch (tracker.Step(state_->tracking, Onset(in, sp.peak), sp.strongest)) {
-        case TrackerAction::Silent:
-            return Report(tracker, 0.0);
-        case TrackerAction::Locked:
-            return DetectLocked(
-                tracker, in, fs, sp,
-                [&](double F, double mean, double strongest, int peak, const double* X) {
-                    return RefineGuitarLock(F, mean, strongest, peak, X, in.recent);
-                });
-        case TrackerAction::Detect:
-            break;
-    }
-    const HarmonicWalk walk = WalkHarmonics(fs.X, sp.peak);
-    const CandidateScores scores = ScoreCandidates(fs.X, sp.peak, sp.strongest, cfg, false, 0.0);
-    const int D = DivisorCascade(scores, sp.strongest, fs.mean, fs.X, cfg);
-    return Report(tracker, FinalEstimate(walk, D, fs.X, in.recent, cfg));
+    // The guitar compares the peak with the truncated low bin.
+    const double lowestPeak = static_cast<int>(cfg.lowBin);
+    const auto sp = OpenBlock(in, state_->guitarFloor, fs, lowestPeak, [&](const double* X) {
+        return FindStrongestPeak(X, cfg.lowBin, cfg.highBin);
+    });
+    if (!sp) return Report(tracker, 0.0);
+    return DetectTracked(
+        tracker, state_->tracking, in, fs, *sp,
+        [&](double F, int peak) { return RefineGuitarLock(F, peak, fs, in.recent); },
+        [&] {
+            const HarmonicWalk walk = WalkHarmonics(fs.X, sp->peak);
+            const CandidateScores scores =
+                ScoreCandidates(fs.X, sp->peak, sp->strongest, cfg, false, 0.0);
+            const int D = DivisorCascade(scores, sp->strongest, fs.mean, fs.X, cfg);
+            return PlaceFundamental(walk, D, fs.own, in.recent, &cfg);
+        });
 }
 
 double PitchDetectors::DetectPiano(const DetectorInput& in, const DetectorConfig& cfg) {
     PluckTracker& tracker = state_->piano;
-    if (!HasSpectra(in)) return Report(tracker, 0.0);
     FlooredSpectrum& fs = state_->floored;
-    ComputeFloor(in.clean, state_->pianoFloor, fs);
-    if (!fs.usable) return Report(tracker, 0.0);
-    const StrongestPeak sp = FindStrongestPeakPiano(fs.X);
-    if (sp.strongest < 6.0 || sp.peak < 5 || sp.peak > 1000) return Report(tracker, 0.0);
+    const auto sp = OpenBlock(in, state_->pianoFloor, fs, kPianoLowestPeak, FindStrongestPeakPiano);
+    if (!sp) return Report(tracker, 0.0);
     const double B = cfg.inharmonicity;
-
-    switch (tracker.Step(state_->tracking, Onset(in, sp.peak), sp.strongest)) {
-        case TrackerAction::Silent:
-            return Report(tracker, 0.0);
-        case TrackerAction::Locked:
-            return DetectLocked(
-                tracker, in, fs, sp,
-                [&](double F, double mean, double strongest, int peak, const double* X) {
-                    return RefinePianoLock(F, mean, strongest, peak, X, in.recent, B);
-                });
-        case TrackerAction::Detect:
-            break;
-    }
-    const CandidateScores scores = ScoreCandidates(fs.X, sp.peak, sp.strongest, cfg, true, B);
-    const int D = DivisorCascade(scores, sp.strongest, fs.mean, fs.X, cfg);
-    const double kf = RefinePeak(fs.X, sp.peak);
-    double f = kf / Stretch(D, B);
-    if (!(f >= cfg.lowBin && f <= cfg.highBin)) return Report(tracker, 0.0);
-    if (f < 35) f = LagRefine(f, in.recent);
-    return Report(tracker, f);
+    return DetectTracked(
+        tracker, state_->tracking, in, fs, *sp,
+        [&](double F, int peak) { return RefinePianoLock(F, peak, fs, in.recent, B); },
+        [&] {
+            const CandidateScores scores =
+                ScoreCandidates(fs.X, sp->peak, sp->strongest, cfg, true, B);
+            const int D = DivisorCascade(scores, sp->strongest, fs.mean, fs.X, cfg);
+            const double f = RefinePeak(fs.own, sp->peak) / Stretch(D, B);
+            if (!(f >= cfg.lowBin && f <= cfg.highBin)) return 0.0;
+            return PianoLagRefine(f, in.recent, B);
+        });
 }
 
 }  // namespace svt

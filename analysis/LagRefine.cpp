@@ -12,12 +12,97 @@ namespace svt {
 
 namespace {
 
+constexpr int kLagPasses = 4;      // parabola placements over whole periods
+constexpr int kLagWalkSteps = 32;  // whole-lag steps within one pass
+// The band kept around the fundamental by LagRefineFundamental, as ratios:
+// well clear of the (stretched) second partial.
+constexpr double kBandLow = 0.25;
+constexpr double kBandHigh = 1.85;
+
 // Offset (-0.5..0.5) of the vertex of the parabola through (-1, a), (0, b),
 // (1, c) from the middle point; 0 when the points do not bend downwards.
 double ParabolaVertex(double a, double b, double c) {
     const double curvature = a - 2.0 * b + c;
     if (!(curvature < 0.0)) return 0.0;
     return std::clamp(0.5 * (a - c) / curvature, -0.5, 0.5);
+}
+
+// Correlations of the recent samples with themselves, each divided by the
+// root of the energies of the two stretches it multiplies. A decaying tone
+// (a pluck) has less energy at longer lags; unnormalised sums would favour
+// the shorter ones and read it sharp.
+class Correlator {
+  public:
+    explicit Correlator(const double* recent) : recent_(recent) {
+        thread_local std::vector<double> energy;  // prefix sums of squares
+        energy.resize(kRecentSamples + 1);
+        energy[0] = 0.0;
+        for (int i = 0; i < kRecentSamples; ++i) energy[i + 1] = energy[i] + recent[i] * recent[i];
+        energy_ = energy.data();
+    }
+    // dst[n] for the lags lo..hi, each over `span` products.
+    void Range(int lo, int hi, int span, double* dst) const {
+        nspdCrossCorr(recent_, span, recent_, kRecentSamples, dst, lo, hi);
+        const double head = Energy(0, span);
+        for (int lag = lo; lag <= hi; ++lag) {
+            const double norm = std::sqrt(head * Energy(lag, span));
+            dst[lag - lo] = norm > 0.0 ? dst[lag - lo] / norm : 0.0;
+        }
+    }
+    double At(int lag, int span) const {
+        double value;
+        Range(lag, lag, span, &value);
+        return value;
+    }
+
+  private:
+    double Energy(int from, int count) const { return energy_[from + count] - energy_[from]; }
+    const double* recent_;
+    const double* energy_ = nullptr;
+};
+
+// The best whole lag alone would quantise the period to a whole sample (up to
+// 20 cents near 1 kHz), so a parabola through the correlation at the best lag
+// and its two neighbours places the peak between samples. Sums that end
+// within a period leave a ripple that pulls that peak aside, so the sums are
+// taken again over a whole number of periods of the estimate and the parabola
+// placed again, until the estimate settles. Within one pass every lag sums
+// over the same span: sums of different lengths are not comparable, and a
+// walk that changed the span with the lag would oscillate near a half-sample
+// period and end on a whole lag.
+double RefineLag(const Correlator& corr, int best, int lagLo, int lagHi, double below, double at,
+                 double above) {
+    double lag = best + ParabolaVertex(below, at, above);
+    const int lowest = std::max(lagLo, 2), highest = lagHi + 1;
+    for (int pass = 0; pass < kLagPasses; ++pass) {
+        const int periods = static_cast<int>((kRecentSamples - highest) / lag);
+        const int span = static_cast<int>(std::floor(periods * lag + 0.5));
+        if (periods < 1 || span < 1 || span + highest > kRecentSamples) break;
+        double around[3];
+        corr.Range(best - 1, best + 1, span, around);
+        // Step to the larger neighbour until the middle sum is the largest.
+        int steps = 0;
+        while (!(around[1] >= around[0] && around[1] >= around[2])) {
+            const int step = around[0] > around[2] ? -1 : 1;
+            if (++steps > kLagWalkSteps || best + step - 1 < lowest || best + step + 1 > highest)
+                return lag;
+            best += step;
+            if (step < 0) {
+                around[2] = around[1];
+                around[1] = around[0];
+                around[0] = corr.At(best - 1, span);
+            } else {
+                around[0] = around[1];
+                around[1] = around[2];
+                around[2] = corr.At(best + 1, span);
+            }
+        }
+        const double next = best + ParabolaVertex(around[0], around[1], around[2]);
+        const bool settled = std::fabs(next - lag) < 1e-6;
+        lag = next;
+        if (settled) break;
+    }
+    return lag;
 }
 
 }  // namespace
@@ -42,39 +127,30 @@ double LagRefine(double f, const double* recent) {
     // shorter lags (10 to 20 cents sharp at the lowest notes).
     // Kept per thread and only ever grown, so the per-block path does not
     // allocate once the longest lag window has been seen.
+    const Correlator correlator(recent);
     thread_local std::vector<double> corr;
     corr.resize(static_cast<size_t>(lagHi - lagLo + 1));
-    nspdCrossCorr(recent, length, recent, kRecentSamples, corr.data(), lagLo, lagHi);
+    correlator.Range(lagLo, lagHi, length, corr.data());
     int index = 0;
     const double top = nspdMaxExt(corr.data(), static_cast<int>(corr.size()), &index);
     if (!std::isfinite(top)) return f;
-    // The best whole lag alone would quantise the period to a whole sample
-    // (up to 20 cents near 1 kHz). A parabola through the correlation at the
-    // best lag and its two neighbours places the peak between samples. Sums
-    // that end within a period leave a ripple that pulls that peak aside by
-    // up to a few cents at the lowest notes, so the three sums are taken once more over a whole number
-    // of the periods just found, and the parabola placed again.
-    int best = lagLo + index;
-    double lag = best;
-    if (index > 0 && index + 1 < static_cast<int>(corr.size())) {
-        lag += ParabolaVertex(corr[index - 1], corr[index], corr[index + 1]);
-        // The ripple can also move the best whole lag by one; the whole-period
-        // sums then peak beside it, and the search steps over to that side.
-        for (int step = 0; step < 3; ++step) {
-            const int periods = static_cast<int>((kRecentSamples - best - 2) / lag);
-            const int span = static_cast<int>(std::lround(periods * lag));
-            if (periods < 1 || best < 2 || span + best + 1 > kRecentSamples) break;
-            double around[3];
-            nspdCrossCorr(recent, span, recent, kRecentSamples, around, best - 1, best + 1);
-            if (around[1] >= around[0] && around[1] >= around[2]) {
-                lag = best + ParabolaVertex(around[0], around[1], around[2]);
-                break;
-            }
-            best += around[0] > around[2] ? -1 : 1;
-            lag = best;
-        }
-    }
-    return 44100.0 / lag * kBinsPerHz;
+    const int best = lagLo + index;
+    // On the edge of the window the maximum is no peak: keep the whole lag.
+    if (index == 0 || index + 1 == static_cast<int>(corr.size()))
+        return 44100.0 / best * kBinsPerHz;
+    return 44100.0 /
+           RefineLag(correlator, best, lagLo, lagHi, corr[index - 1], corr[index],
+                     corr[index + 1]) *
+           kBinsPerHz;
+}
+
+double LagRefineFundamental(double f, const double* recent) {
+    if (!recent || !std::isfinite(f) || !(f > 0.0)) return LagRefine(f, recent);
+    const double hz = f * kBinWidth;
+    thread_local std::vector<double> band(kRecentSamples);
+    if (!BandPass(recent, kRecentSamples, kBandLow * hz, hz, kBandHigh * hz, 44100.0, band.data()))
+        return LagRefine(f, recent);
+    return LagRefine(f, band.data());
 }
 
 }  // namespace svt

@@ -1,5 +1,6 @@
 #include "analysis/PitchAnalyzer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/PitchScale.h"
@@ -263,23 +264,29 @@ void PitchAnalyzer::AnalyzeBlock() {
 
     // Merge: bin i at 11025 Hz and bin i/4 at 44100 Hz lie at nearly the same
     // frequency; taking the smaller removes what the unfiltered low rate
-    // folds down from above its Nyquist frequency.
+    // folds down from above its Nyquist frequency. The raw spectra are merged
+    // and channel 0's own noise print subtracted afterwards: merging the two
+    // noise-reduced spectra would let the coarse channel's print (21.5 Hz
+    // bins) cut wide notches into the fine one and silence notes near the noise.
     double* clean = sa.MutableCleanSpectrum(0, 0);
     double* log = sa.MutableLogSpectrum(0, 0);
-    const double* fullClean = sa.GetCleanSpectrum(1, 0);
     const double* fullLog = sa.GetLogSpectrum(1, 0);
-    if (clean && fullClean)
-        for (int i = 0; i < 1024; ++i)
-            if (fullClean[i / 4] < clean[i]) clean[i] = fullClean[i / 4];
+    constexpr int kMerged = kSpectrumSize / 2;
+    if (clean) std::copy(clean, clean + kMerged, ownClean_.begin());
     if (log && fullLog)
-        for (int i = 0; i < 1024; ++i)
+        for (int i = 0; i < kMerged; ++i)
             if (fullLog[i / 4] < log[i]) log[i] = fullLog[i / 4];
+    if (clean && log) {
+        std::copy(log, log + kMerged, clean);
+        sa.SubtractNoisePrint(0, clean, kMerged);
+    }
     result_.logSpectrum = log;
     result_.cleanSpectrum = clean;
 
     DetectorInput in;
     in.log = log;
     in.clean = clean;
+    in.ownClean = clean ? ownClean_.data() : nullptr;
     in.frame = sa.GetFrame(0, 0);
     in.recent = sa.GetRecentSamples(-3);
     in.level = result_.level;

@@ -131,6 +131,9 @@ class PitchAnalyzer : public AnalysisDriver, public CaptureSink {
     CaptureEngine* engine_ = nullptr;
     std::unique_ptr<SpectrumAnalyzer> spectrum_;
     PitchDetectors detectors_;  // capture thread
+    // Channel 0's own clean spectrum of the newest block, before the merge
+    // (capture thread): peaks are placed on it, as the merge flattens them.
+    std::array<double, kSpectrumSize / 2> ownClean_{};
 
     // Configuration written by the owner's thread, read by the capture thread
     // as one snapshot per block.

@@ -20,8 +20,8 @@ constexpr int kMaxOrder = 24;
 enum PlanKind {
     kSplitUnaligned,  // complex DFT on split arrays of any alignment
     kSplitAligned,    // the same on SIMD-aligned arrays
-    kRealSpectrum,    // real input, measured: the per-block spectra
-    kRealForward,     // real input, estimated: correlations of varying size
+    kRealSpectrum,    // real input: the per-block spectra
+    kRealForward,     // real input: correlations of varying size
     kRealBackward,
     kPlanKinds
 };
@@ -50,23 +50,22 @@ class FftPlans {
         double* buf[4];
         for (double*& b : buf) b = fftw_alloc_real(static_cast<size_t>(n) + 2);
         if (buf[0] && buf[1] && buf[2] && buf[3]) {
+            // Estimated plans: measuring would stall the first use (the
+            // analyzer's creation) for about 0.2 s, and on aligned arrays
+            // the estimated real transform is also the faster one to run.
             if (kind == kSplitUnaligned || kind == kSplitAligned) {
-                // The spectrum sizes are few and fixed: measure for the fastest plan.
                 fftw_iodim dim{n, 1, 1};
-                const unsigned flags = FFTW_MEASURE | FFTW_PRESERVE_INPUT |
+                const unsigned flags = FFTW_ESTIMATE | FFTW_PRESERVE_INPUT |
                                        (kind == kSplitAligned ? 0u : FFTW_UNALIGNED);
                 plan = fftw_plan_guru_split_dft(1, &dim, 0, nullptr, buf[0], buf[1], buf[2], buf[3],
                                                 flags);
             } else {
-                // The block spectra are measured like the split plans. The
-                // correlation sizes vary with the pitch: estimated, so that a
-                // first use on the capture thread costs no measuring, and
-                // aligned, as they run on the correlation's own buffers.
+                // The real plans run only on SIMD-aligned arrays: the
+                // spectra, correlations and band filters on their own
+                // fftw_alloc buffers.
                 auto* c = reinterpret_cast<fftw_complex*>(buf[1]);
-                const unsigned flags =
-                    kind == kRealSpectrum ? FFTW_MEASURE | FFTW_UNALIGNED : FFTW_ESTIMATE;
-                plan = kind == kRealBackward ? fftw_plan_dft_c2r_1d(n, c, buf[0], flags)
-                                             : fftw_plan_dft_r2c_1d(n, buf[0], c, flags);
+                plan = kind == kRealBackward ? fftw_plan_dft_c2r_1d(n, c, buf[0], FFTW_ESTIMATE)
+                                             : fftw_plan_dft_r2c_1d(n, buf[0], c, FFTW_ESTIMATE);
             }
         }
         for (double* b : buf) fftw_free(b);
@@ -81,6 +80,33 @@ FftPlans& Plans() {
     static FftPlans plans;
     return plans;
 }
+
+// Two real and two half-spectrum SIMD-aligned work arrays of the largest size
+// used so far on a thread (each thread keeps its own, so the per-block path
+// does not allocate).
+struct Buffers {
+    int size = 0;
+    double* real[2] = {nullptr, nullptr};
+    fftw_complex* spectrum[2] = {nullptr, nullptr};
+    ~Buffers() { Release(); }
+    void Release() {
+        for (int i = 0; i < 2; ++i) fftw_free(real[i]), fftw_free(spectrum[i]);
+        real[0] = real[1] = nullptr;
+        spectrum[0] = spectrum[1] = nullptr;
+        size = 0;
+    }
+    bool Reserve(int n) {
+        if (size >= n) return true;
+        Release();
+        for (int i = 0; i < 2; ++i) {
+            real[i] = fftw_alloc_real(static_cast<size_t>(n));
+            spectrum[i] = fftw_alloc_complex(static_cast<size_t>(n) / 2 + 1);
+            if (!real[i] || !spectrum[i]) return false;
+        }
+        size = n;
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -113,12 +139,13 @@ void nspzrFftNip(const double* inRe, const double* inIm, double* outRe, double* 
         std::all_of(inIm, inIm + (size_t{1} << order), [](double v) { return v == 0.0; })) {
         // A real input (the spectra of every block) takes the real-input
         // transform, about twice as fast; the upper half is the conjugate mirror.
-        if (fftw_plan plan = Plans().Get(kRealSpectrum, order)) {
-            const size_t n = size_t{1} << order;
-            thread_local std::vector<double> half;
-            half.resize(n + 2);
-            auto* c = reinterpret_cast<fftw_complex*>(half.data());
-            fftw_execute_dft_r2c(plan, const_cast<double*>(inRe), c);
+        thread_local Buffers work;
+        const size_t n = size_t{1} << order;
+        fftw_plan plan = Plans().Get(kRealSpectrum, order);
+        if (plan && work.Reserve(static_cast<int>(n))) {
+            std::copy(inRe, inRe + n, work.real[0]);
+            fftw_execute_dft_r2c(plan, work.real[0], work.spectrum[0]);
+            const fftw_complex* c = work.spectrum[0];
             for (size_t k = 0; k <= n / 2; ++k) {
                 outRe[k] = c[k][0];
                 outIm[k] = c[k][1];
@@ -221,6 +248,7 @@ double Dot(const double* a, const double* b, int n) {
 // Correlation through the DFT: with both inputs zero-padded to a size N that
 // no lag wraps around in, IDFT(conj(DFT(a)) * DFT(b))[lag] / N is the sum of
 // a[i] * b[i + lag]. False when no plan of that size can be had.
+
 bool CorrelateByDft(const double* a, int lengthA, const double* b, int lengthB, double* dst,
                     int lowLag, int highLag) {
     const int64_t need =
@@ -233,30 +261,6 @@ bool CorrelateByDft(const double* a, int lengthA, const double* b, int lengthB, 
     if (!forward || !backward) return false;
     const int n = 1 << order;
     const int bins = n / 2 + 1;
-    // Four SIMD-aligned work arrays of the largest size used so far on this thread.
-    struct Buffers {
-        int size = 0;
-        double* real[2] = {nullptr, nullptr};
-        fftw_complex* spectrum[2] = {nullptr, nullptr};
-        ~Buffers() { Release(); }
-        void Release() {
-            for (int i = 0; i < 2; ++i) fftw_free(real[i]), fftw_free(spectrum[i]);
-            real[0] = real[1] = nullptr;
-            spectrum[0] = spectrum[1] = nullptr;
-            size = 0;
-        }
-        bool Reserve(int n) {
-            if (size >= n) return true;
-            Release();
-            for (int i = 0; i < 2; ++i) {
-                real[i] = fftw_alloc_real(static_cast<size_t>(n));
-                spectrum[i] = fftw_alloc_complex(static_cast<size_t>(n) / 2 + 1);
-                if (!real[i] || !spectrum[i]) return false;
-            }
-            size = n;
-            return true;
-        }
-    };
     thread_local Buffers buffers;
     if (!buffers.Reserve(n)) return false;
     double* ra = buffers.real[0];
@@ -301,6 +305,38 @@ void nspdCrossCorr(const double* a, int lengthA, const double* b, int lengthB, d
         const int last = std::min(lengthA, lengthB - lag);  // exclusive bound for i
         dst[n] = (a && b && last > first) ? Dot(a + first, b + first + lag, last - first) : 0.0;
     }
+}
+
+bool BandPass(const double* x, int length, double lowHz, double centreHz, double highHz,
+              double rate, double* out) {
+    if (!x || !out || length < 2 || !(lowHz < centreHz && centreHz < highHz) || !(rate > 0.0))
+        return false;
+    int order = 1;
+    while ((1 << order) < 2 * length) ++order;  // room for the filter's tails: no wrap-around
+    if (order > kMaxOrder) return false;
+    fftw_plan forward = Plans().Get(kRealForward, order);
+    fftw_plan backward = Plans().Get(kRealBackward, order);
+    thread_local Buffers buffers;
+    if (!forward || !backward || !buffers.Reserve(1 << order)) return false;
+    const int n = 1 << order;
+    double* r = buffers.real[0];
+    fftw_complex* c = buffers.spectrum[0];
+    std::fill(std::copy(x, x + length, r), r + n, 0.0);
+    fftw_execute_dft_r2c(forward, r, c);
+    for (int k = 0; k <= n / 2; ++k) {
+        const double hz = k * rate / n;
+        double gain = 0.0;
+        if (hz > lowHz && hz < highHz) {
+            const double u = hz < centreHz ? (centreHz - hz) / (centreHz - lowHz)
+                                           : (hz - centreHz) / (highHz - centreHz);
+            gain = 0.5 * (1.0 + std::cos(std::numbers::pi * u)) / n;
+        }
+        c[k][0] *= gain;
+        c[k][1] *= gain;
+    }
+    fftw_execute_dft_c2r(backward, c, r);
+    std::copy(r, r + length, out);
+    return true;
 }
 
 }  // namespace svt

@@ -26,4 +26,11 @@ double nspdMaxExt(const double* x, int length, int* index);
 void nspdCrossCorr(const double* a, int lengthA, const double* b, int lengthB, double* dst,
                    int lowLag, int highLag);
 
+// Zero-phase band filter: out = x with its spectrum weighted by a raised
+// cosine that is 1 at centreHz and falls to 0 at lowHz and highHz. The input
+// is zero-padded, so the filter's response does not wrap around. False
+// (out untouched) for bad arguments or when work memory cannot be had.
+bool BandPass(const double* x, int length, double lowHz, double centreHz, double highHz,
+              double rate, double* out);
+
 }  // namespace svt

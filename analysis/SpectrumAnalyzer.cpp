@@ -208,6 +208,13 @@ void SpectrumAnalyzer::ClearNoisePrint(int channel) {
     ch->captureCount = 0;
 }
 
+void SpectrumAnalyzer::SubtractNoisePrint(int channel, double* spectrum, uint32_t count) const {
+    std::lock_guard<std::mutex> lock(impl_->noiseMutex);
+    const SpectrumChannel* ch = impl_->Channel(channel);
+    if (!ch || !spectrum || ch->capturing || !ch->noiseReduction) return;
+    for (uint32_t k = 0; k < std::min(count, ch->fftSize); ++k) spectrum[k] -= ch->print[k];
+}
+
 void SpectrumAnalyzer::PushBlock(const int16_t* samples, uint32_t count) {
     Impl& d = *impl_;
     if (!samples || count != d.blockSize) return;

@@ -9,7 +9,7 @@
 namespace svt {
 
 class SpectrumAnalyzer {
-public:
+  public:
     // Creates the analyser, or none when its ring storage cannot be had.
     static std::unique_ptr<SpectrumAnalyzer> Create(uint32_t sourceRate, uint32_t blockSize,
                                                     uint32_t depth, uint32_t mirrorLength);
@@ -27,6 +27,10 @@ public:
     void StartNoiseCapture(int channel);
     bool IsCapturingNoise(int channel) const;
     void ClearNoisePrint(int channel);
+    // Capture thread: subtracts the channel's print from the first `count`
+    // bins of `spectrum` when noise reduction is on and no capture runs, as
+    // the clean spectra are made; otherwise leaves the values alone.
+    void SubtractNoisePrint(int channel, double* spectrum, uint32_t count) const;
 
     // Capture thread.
     void PushBlock(const int16_t* samples, uint32_t count);
@@ -41,8 +45,9 @@ public:
     double* MutableLogSpectrum(int channel, int offset);
     double* MutableCleanSpectrum(int channel, int offset);
 
-private:
-    SpectrumAnalyzer(uint32_t sourceRate, uint32_t blockSize, uint32_t depth, uint32_t mirrorLength);
+  private:
+    SpectrumAnalyzer(uint32_t sourceRate, uint32_t blockSize, uint32_t depth,
+                     uint32_t mirrorLength);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

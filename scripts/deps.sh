@@ -22,6 +22,8 @@ PACKAGES=(
   desktop-file-utils appstream dpkg-dev file xdg-utils
   # the window's screen-saver hold-off is tested on a private session bus
   dbus-daemon
+  # accuracy bench: corpus, peer detectors, rendered instruments, plot
+  python3-numpy python3-matplotlib python3-aubio libaubio-dev liblingot-dev fluidsynth
 )
 
 missing=()

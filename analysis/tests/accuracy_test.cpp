@@ -28,9 +28,21 @@ struct AccuracyRow {
     double tolerance;  // cents
 };
 
-constexpr int kSilentBlocks = 4, kToneBlocks = 24;
+constexpr int kSilentBlocks = 4, kToneBlocks = 16;
 constexpr int kFirstSteadyBlock = kSilentBlocks + 4;  // the 4-block frame is full of tone
 constexpr double kDetune = 0.13;                      // semitones: between the bins
+
+// Each note gets one of eight detunings (semitones, so the partials land at
+// many places between the bins) and one of two sets of partial phases, in
+// turn, so a sweep over the keyboard covers them all without multiplying
+// its cost.
+constexpr double kDetunings[] = {-0.37, 0.13, -0.11, 0.41, 0.29, -0.23, 0.05, -0.46};
+double DetuneOf(int note) {
+    return kDetunings[note % 8];
+}
+uint32_t PhaseSeedOf(int note) {
+    return 1 + (note / 8) % 2;
+}
 
 std::vector<Partial> Partials(const AccuracyRow& row, double f0) {
     switch (row.tone) {
@@ -66,9 +78,11 @@ TEST_P(Accuracy, EveryNoteWithinTolerance) {
     config.mode = row.mode;
     config.inharmonicity = row.B;
     for (int note = row.lowNote; note <= row.highNote; ++note) {
-        const double f0 = NoteHz(note + kDetune);
-        const std::vector<double> hz = AnalyzeOffline(
-            Render(Partials(row, f0), 2048 * kToneBlocks, 2048 * kSilentBlocks, 1e-4), config);
+        const double f0 = NoteHz(note + DetuneOf(note));
+        const std::vector<double> hz =
+            AnalyzeOffline(Render(Partials(row, f0), 2048 * kToneBlocks, 2048 * kSilentBlocks, 1e-4,
+                                  PhaseSeedOf(note)),
+                           config);
         ASSERT_EQ(hz.size(), size_t(kSilentBlocks + kToneBlocks));
         const double error = ErrorOf90Percent(hz, f0);
         const double tolerance = row.tolerance;
@@ -79,35 +93,32 @@ TEST_P(Accuracy, EveryNoteWithinTolerance) {
     }
 }
 
-// Measured limits of the detection algorithm:
-// - The lowest notes (below about 35 Hz) carry fewer than five periods in
-//   the 8192 samples the autocorrelation sees; its peak moves with the phase
-//   by a few cents.
-// - A piano fundamental between bins 35 and 200 is placed by the spline
-//   through its spectral peak alone, which is good to a few cents only.
-// - A piano string's stretched partials pull the autocorrelation of its low
-//   notes towards a shorter period (about 16 cents sharp at B = 0.00025).
-// - Left out: a missing fundamental above note 84 is read an octave high, and above
-//   note 100 none of its partials is in the spectrum; stretched partials with
-//   B = 0.0025 below note 72 are misread by the autocorrelation.
+// Where the tolerance is wider than a cent, the detector itself limits it:
+// - Above bin 200 (about note 87) a line is placed by the spline through its
+//   spectral peak, good to about a cent.
+// - A stiff string's lowest notes are refined on the band around their
+//   fundamental; with so few periods in the window the band filter's edges
+//   still bias that by a few cents.
+// - Left out: a missing fundamental above note 84 is read an octave high, and
+//   above note 100 none of its partials is in the spectrum; stretched partials
+//   with B = 0.0025 below note 50 are taken for a higher partial's series.
 const AccuracyRow kRows[] = {
-    {"GeneralSineLowest", Tone::Sine, General, 0.0, 21, 25, 10.0},
-    {"GeneralSineLow", Tone::Sine, General, 0.0, 26, 39, 1.5},
-    {"GeneralSineMiddle", Tone::Sine, General, 0.0, 40, 84, 3.0},
-    {"GeneralSineHigh", Tone::Sine, General, 0.0, 85, 108, 2.5},
-    {"GeneralSawtooth", Tone::Sawtooth, General, 0.0, 21, 108, 3.5},
-    {"GeneralMissingFundamental", Tone::MissingFundamental, General, 0.0, 21, 84, 3.0},
-    {"GeneralMissingFundamentalHigh", Tone::MissingFundamental, General, 0.0, 97, 100, 1.0},
-    {"GuitarPluckLowest", Tone::Pluck, Guitar, 0.0, 21, 26, 9.0},
-    {"GuitarPluck", Tone::Pluck, Guitar, 0.0, 27, 84, 7.0},
-    {"GuitarPluckHigh", Tone::Pluck, Guitar, 0.0, 85, 108, 2.0},
-    {"PianoHarmonicLow", Tone::String, Piano, 0.0, 21, 54, 0.5},
-    {"PianoHarmonicMiddle", Tone::String, Piano, 0.0, 55, 84, 9.0},
-    {"PianoHarmonicHigh", Tone::String, Piano, 0.0, 85, 108, 2.5},
-    {"PianoStretchedLow", Tone::String, Piano, 0.00025, 21, 54, 19.0},
-    {"PianoStretchedMiddle", Tone::String, Piano, 0.00025, 55, 84, 9.0},
-    {"PianoStretchedHigh", Tone::String, Piano, 0.00025, 85, 108, 2.0},
-    {"PianoVeryStiffHigh", Tone::String, Piano, 0.0025, 72, 108, 6.0},
+    {"GeneralSine", Tone::Sine, General, 0.0, 21, 84, 0.1},
+    {"GeneralSineHigh", Tone::Sine, General, 0.0, 85, 108, 1.0},
+    {"GeneralSawtooth", Tone::Sawtooth, General, 0.0, 21, 108, 1.5},
+    {"GeneralMissingFundamental", Tone::MissingFundamental, General, 0.0, 21, 84, 1.5},
+    {"GeneralMissingFundamentalHigh", Tone::MissingFundamental, General, 0.0, 97, 100, 0.5},
+    {"GuitarPluckLowest", Tone::Pluck, Guitar, 0.0, 21, 26, 0.5},
+    {"GuitarPluck", Tone::Pluck, Guitar, 0.0, 27, 84, 1.5},
+    {"GuitarPluckHigh", Tone::Pluck, Guitar, 0.0, 85, 108, 1.0},
+    {"PianoHarmonicLow", Tone::String, Piano, 0.0, 21, 54, 0.1},
+    {"PianoHarmonicMiddle", Tone::String, Piano, 0.0, 55, 84, 1.0},
+    {"PianoHarmonicHigh", Tone::String, Piano, 0.0, 85, 108, 1.5},
+    {"PianoStretchedLowest", Tone::String, Piano, 0.00025, 21, 35, 6.5},
+    {"PianoStretchedLow", Tone::String, Piano, 0.00025, 36, 54, 2.5},
+    {"PianoStretchedMiddle", Tone::String, Piano, 0.00025, 55, 84, 1.5},
+    {"PianoStretchedHigh", Tone::String, Piano, 0.00025, 85, 108, 1.0},
+    {"PianoVeryStiff", Tone::String, Piano, 0.0025, 50, 108, 3.5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, Accuracy, ::testing::ValuesIn(kRows),

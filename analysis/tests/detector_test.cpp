@@ -175,14 +175,22 @@ std::vector<double> Tone(double hz, double phase = 0.4) {
     return r;
 }
 
-TEST(LagRefine, PlacesThePeriodBetweenSamples) {
-    // A whole-sample lag would be up to 20 cents off near 1 kHz (3.9 cents
-    // at 440 Hz); the interpolated period is exact to a twentieth of a cent.
-    for (double hz : {110.0, 220.0, 261.63, 440.0, 987.77, 1000.0}) {
-        const std::vector<double> r = Tone(hz);
-        const double bins = LagRefine(hz * kBinsPerHz * 1.004, r.data());  // start 7 cents off
-        EXPECT_NEAR(1200.0 * std::log2(bins * kBinWidth / hz), 0.0, 0.05) << hz;
+TEST(LagRefine, PlacesThePeriodBetweenSamplesAtEveryPhase) {
+    // A whole-sample lag would be up to 20 cents off near 1 kHz. Swept over
+    // 30..1070 Hz (periods from 1470 down to 41 samples, many fractions of a
+    // sample between), eight phases, and a start 7 cents either side.
+    double worst = 0.0, worstHz = 0.0;
+    for (double hz = 30.0; hz <= 1070.0; hz *= 1.025) {
+        for (int k = 0; k < 8; ++k) {
+            const std::vector<double> r = Tone(hz, 2.0 * std::numbers::pi * k / 8);
+            for (double start : {0.996, 1.004}) {
+                const double bins = LagRefine(hz * kBinsPerHz * start, r.data());
+                const double cents = std::fabs(1200.0 * std::log2(bins * kBinWidth / hz));
+                if (cents > worst) worst = cents, worstHz = hz;
+            }
+        }
     }
+    EXPECT_LE(worst, 0.05) << "at " << worstHz << " Hz";
 }
 
 TEST(LagRefine, IsUnbiasedForTheLowestNotes) {
@@ -220,6 +228,21 @@ TEST(LagRefine, LeavesEstimatesItCannotMeasureAlone) {
             EXPECT_EQ(out, c.f) << c.f;
         }
     }
+}
+
+TEST(NearestStretchedPartial, FollowsTheStretch) {
+    struct Case {
+        double bin, F, B;
+        int expected;
+    } cases[] = {
+        {100.5, 20.0, 0.0, 5},      // plain multiples
+        {130.8, 20.0, 0.0025, 6},   // 6th partial at 6 * 1.09 * 20; rounding says 7
+        {281.0, 20.0, 0.0025, 11},  // 11th at 11 * 1.3025 * 20 = 286.6; 10th at 250
+        {15.0, 20.0, 0.0004, 1},    // below the fundamental
+        {50.0, 0.0, 0.0004, 1},     // no fundamental
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NearestStretchedPartial(c.bin, c.F, c.B), c.expected) << c.bin << " " << c.B;
 }
 
 TEST(PluckTracker, LocksOnTheMostCommonPitch) {
