@@ -11,7 +11,7 @@ namespace svt {
 class EventGroup;
 
 class AutoResetEvent {
-public:
+  public:
     explicit AutoResetEvent(EventGroup& group) : group_(group) {}
     AutoResetEvent(const AutoResetEvent&) = delete;
     AutoResetEvent& operator=(const AutoResetEvent&) = delete;
@@ -20,20 +20,20 @@ public:
     void Set();
     void Reset();
 
-private:
+  private:
     friend class EventGroup;
     EventGroup& group_;
     bool signalled_ = false;  // guarded by group_.mutex_
 };
 
 class EventGroup {
-public:
+  public:
     // Waits until `first` or `second` is signalled, clears that one and
     // returns 0 for `first`, 1 for `second` (`first` wins when both are).
     // Both events must belong to this group. Any thread.
     int WaitAny(AutoResetEvent& first, AutoResetEvent& second);
 
-private:
+  private:
     friend class AutoResetEvent;
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -11,7 +11,9 @@ namespace {
 std::atomic<int32_t> gCaptureThreadAlive{0};
 }  // namespace
 
-bool CaptureThreadAlive() { return gCaptureThreadAlive.load() != 0; }
+bool CaptureThreadAlive() {
+    return gCaptureThreadAlive.load() != 0;
+}
 
 BackendCaptureEngine::BackendCaptureEngine(std::shared_ptr<CaptureBackend> backend,
                                            CaptureDeviceTable& table)
@@ -40,8 +42,8 @@ int32_t BackendCaptureEngine::Init(CaptureSink* sink, uint32_t framesPerBlock) {
     notifyEvent_.Reset();
     stopEvent_.Reset();
 
-    for (const CaptureDeviceInfo& device : backend_ ? backend_->EnumerateDevices()
-                                                    : std::vector<CaptureDeviceInfo>{}) {
+    for (const CaptureDeviceInfo& device :
+         backend_ ? backend_->EnumerateDevices() : std::vector<CaptureDeviceInfo>{}) {
         if (!device.id.empty()) table_.Append(device.id);  // skip the default-device alias
     }
     std::optional<std::string> first = table_.First();
@@ -98,7 +100,7 @@ void BackendCaptureEngine::ReleaseCaptureObjects() {
 }
 
 int32_t BackendCaptureEngine::Start() {
-    if (OnCaptureThread()) return kCaptureStartError;  // cannot replace itself
+    if (OnCaptureThread()) return kCaptureStartError;           // cannot replace itself
     if (running_.load() != 0 && threadAlive_.load()) return 0;  // already capturing
     // A previous thread has been told to stop (or ended on a read failure);
     // wait for it so that two threads never drain the same buffer.

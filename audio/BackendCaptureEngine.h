@@ -16,11 +16,6 @@
 // The engine must not be destroyed on its own capture thread.
 #pragma once
 
-#include "audio/AutoResetEvent.h"
-#include "audio/CaptureBackend.h"
-#include "audio/CaptureDeviceTable.h"
-#include "audio/CaptureEngine.h"
-
 #include <array>
 #include <atomic>
 #include <memory>
@@ -28,10 +23,15 @@
 #include <thread>
 #include <vector>
 
+#include "audio/AutoResetEvent.h"
+#include "audio/CaptureBackend.h"
+#include "audio/CaptureDeviceTable.h"
+#include "audio/CaptureEngine.h"
+
 namespace svt {
 
 class BackendCaptureEngine final : public CaptureEngine {
-public:
+  public:
     static constexpr uint32_t kBlocksPerBuffer = 16;
     static constexpr uint32_t kDefaultFramesPerBlock = 2048;
 
@@ -49,7 +49,7 @@ public:
     uint32_t BlockSize() const { return blockSize_; }
     uint32_t BufferSize() const { return bufferSize_; }
 
-private:
+  private:
     int32_t CreateCaptureObjects();
     int32_t CreateCaptureBuffer();
     void ReleaseCaptureObjects();

@@ -55,7 +55,7 @@ struct CaptureRegion {
 // A looping capture buffer. Destroying it stops capture: no notification is
 // signalled and no buffer memory is touched after the destructor returns.
 class CaptureBuffer {
-public:
+  public:
     virtual ~CaptureBuffer() = default;
     // Owner's thread, before Start.
     virtual int32_t SetNotificationPositions(std::span<const NotificationPosition> positions) = 0;
@@ -72,7 +72,7 @@ public:
 
 // An opened capture device; it may be released only after its buffers.
 class CaptureDevice {
-public:
+  public:
     virtual ~CaptureDevice() = default;
     // Owner's thread.
     virtual int32_t CreateBuffer(const CaptureFormat& format, uint32_t bytes,
@@ -80,7 +80,7 @@ public:
 };
 
 class CaptureBackend {
-public:
+  public:
     virtual ~CaptureBackend() = default;
     // The capture devices this backend offers, the preferred one first.
     // Owner's thread.

@@ -1,15 +1,15 @@
 #include "audio/CaptureChoice.h"
 
-#include "audio/BackendCaptureEngine.h"
-#include "audio/FileToneBackend.h"
-#include "audio/SoundFileStream.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+
+#include "audio/BackendCaptureEngine.h"
+#include "audio/FileToneBackend.h"
+#include "audio/SoundFileStream.h"
 
 namespace svt {
 
@@ -115,7 +115,8 @@ CaptureEngineFactory DefaultCaptureEngineFactory() {
     if (!gSelected) {
         CaptureChoice choice;
         std::string error;
-        if (ApplyCaptureEnvironment(&choice, &error)) gSelected = MakeCaptureBackend(choice, &error);
+        if (ApplyCaptureEnvironment(&choice, &error))
+            gSelected = MakeCaptureBackend(choice, &error);
         if (!gSelected) {
             std::fprintf(stderr, "%s; capturing from the default input instead\n", error.c_str());
             gSelected = MakeCaptureBackend(CaptureChoice{}, &error);

@@ -4,22 +4,22 @@
 // command-line options can pick another API, a device, a sound file or a tone.
 #pragma once
 
-#include "audio/CaptureBackend.h"
-#include "audio/CaptureEngine.h"
-#include "audio/RtAudioBackend.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "audio/CaptureBackend.h"
+#include "audio/CaptureEngine.h"
+#include "audio/RtAudioBackend.h"
 
 namespace svt {
 
 struct CaptureChoice {
     enum class Kind { DefaultDevice, Device, Tone, File };
     Kind kind = Kind::DefaultDevice;
-    std::string device;  // Device: its identifier
+    std::string device;   // Device: its identifier
     double toneHz = 0.0;  // Tone
-    std::string file;    // File
+    std::string file;     // File
     AudioApi api = AudioApi::Pulse;
 };
 
@@ -33,8 +33,7 @@ bool ApplyCaptureEnvironment(CaptureChoice* choice, std::string* error);
 
 // The backend for `choice`. None, with a message, when a sound file cannot
 // be opened or has a sample rate that cannot be converted.
-std::shared_ptr<CaptureBackend> MakeCaptureBackend(const CaptureChoice& choice,
-                                                   std::string* error);
+std::shared_ptr<CaptureBackend> MakeCaptureBackend(const CaptureChoice& choice, std::string* error);
 
 // Fixes the process's capture input. Later calls change nothing and return
 // false. Owner's thread, at start-up.

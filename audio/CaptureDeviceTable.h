@@ -12,7 +12,7 @@
 namespace svt {
 
 class CaptureDeviceTable {
-public:
+  public:
     static constexpr size_t kCapacity = 20;
 
     // The table shared by every engine of the process.
@@ -23,7 +23,7 @@ public:
     std::optional<std::string> First() const;
     size_t Count() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> ids_;
 };

@@ -15,7 +15,7 @@ using BlockHook = void (*)(const int16_t* samples, uint32_t count);
 
 // Implemented by the engine's owner (the analysis driver).
 class CaptureSink {
-public:
+  public:
     virtual ~CaptureSink() = default;
     virtual BlockHook GetBlockHook() = 0;
     // Caller's thread, from Start, before the capture thread exists.
@@ -28,12 +28,12 @@ public:
 
 // Failure codes of the engine.
 enum CaptureError : int32_t {
-    kCaptureInitError = -1,       // device creation failed
-    kCaptureStartError = -8,      // buffer would not start
-    kCaptureNoDevice = -9,        // no capture device found
-    kCaptureOpenError = -10,      // buffer or notification setup failed
-    kCaptureReadError = -12,      // reading the buffer failed while running
-    kCaptureCloseRunning = -14,   // Close while running
+    kCaptureInitError = -1,      // device creation failed
+    kCaptureStartError = -8,     // buffer would not start
+    kCaptureNoDevice = -9,       // no capture device found
+    kCaptureOpenError = -10,     // buffer or notification setup failed
+    kCaptureReadError = -12,     // reading the buffer failed while running
+    kCaptureCloseRunning = -14,  // Close while running
 };
 
 // Init, Start, Stop and Close are called on the owner's thread (Stop also
@@ -42,7 +42,7 @@ enum CaptureError : int32_t {
 // owner whose hook hands blocks to its own thread and waits there must call
 // Stop and release that wait before Close.
 class CaptureEngine {
-public:
+  public:
     virtual ~CaptureEngine() = default;
     virtual int32_t Init(CaptureSink* sink, uint32_t framesPerBlock) = 0;
     virtual int32_t Close() = 0;

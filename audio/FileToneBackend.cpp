@@ -1,7 +1,5 @@
 #include "audio/FileToneBackend.h"
 
-#include "audio/LoopBuffer.h"
-
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -9,6 +7,8 @@
 #include <mutex>
 #include <numbers>
 #include <thread>
+
+#include "audio/LoopBuffer.h"
 
 namespace svt {
 
@@ -21,7 +21,7 @@ constexpr auto kTick = std::chrono::milliseconds(5);
 // The looping buffer with the thread that fills it at 44100 samples a second
 // from a tone or from a file (then `file` is set).
 class PacedBuffer final : public LoopBuffer {
-public:
+  public:
     PacedBuffer(double toneHz, std::unique_ptr<LoopedFile> file, uint32_t bytes)
         : LoopBuffer(bytes), toneHz_(toneHz), file_(std::move(file)) {}
 
@@ -42,7 +42,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     // Pacing thread.
     void Run() {
         const auto begin = std::chrono::steady_clock::now();
@@ -82,7 +82,7 @@ private:
 };
 
 class PacedDevice final : public CaptureDevice {
-public:
+  public:
     explicit PacedDevice(const SignalSource& source) : source_(source) {}
 
     int32_t CreateBuffer(const CaptureFormat& format, uint32_t bytes,
@@ -104,7 +104,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     SignalSource source_;
 };
 
@@ -114,7 +114,8 @@ void RenderTone(double toneHz, double* phase, int16_t* out, uint32_t count) {
     const double step = toneHz / kRate;
     double p = *phase;
     for (uint32_t i = 0; i < count; ++i) {
-        out[i] = static_cast<int16_t>(std::lround(kToneAmplitude * std::sin(2.0 * std::numbers::pi * p)));
+        out[i] = static_cast<int16_t>(
+            std::lround(kToneAmplitude * std::sin(2.0 * std::numbers::pi * p)));
         p += step;
         p -= std::floor(p);
     }

@@ -5,12 +5,12 @@
 // input text ("tone:440" or the file's path).
 #pragma once
 
-#include "audio/CaptureBackend.h"
-#include "audio/SoundFileStream.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "audio/CaptureBackend.h"
+#include "audio/SoundFileStream.h"
 
 namespace svt {
 
@@ -21,13 +21,13 @@ struct SignalSource {
 };
 
 class FileToneBackend final : public CaptureBackend {
-public:
+  public:
     explicit FileToneBackend(SignalSource source);
 
     std::vector<CaptureDeviceInfo> EnumerateDevices() override;
     int32_t OpenDevice(const std::string& id, std::unique_ptr<CaptureDevice>* device) override;
 
-private:
+  private:
     SignalSource source_;
 };
 
@@ -37,14 +37,14 @@ void RenderTone(double toneHz, double* phase, int16_t* out, uint32_t count);
 
 // A sound file played over and over. Pacing thread.
 class LoopedFile {
-public:
+  public:
     explicit LoopedFile(std::unique_ptr<SoundFileStream> stream) : stream_(std::move(stream)) {}
     // Fills `out` with the next `count` samples, starting the file again at
     // its end. False, with a message naming the file, once the file turns
     // out damaged or holds no samples.
     bool Render(int16_t* out, uint32_t count, std::string* error);
 
-private:
+  private:
     std::unique_ptr<SoundFileStream> stream_;
 };
 

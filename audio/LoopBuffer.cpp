@@ -1,9 +1,9 @@
 #include "audio/LoopBuffer.h"
 
-#include "audio/AutoResetEvent.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "audio/AutoResetEvent.h"
 
 namespace svt {
 
@@ -40,7 +40,9 @@ int32_t LoopBuffer::Lock(uint32_t offset, uint32_t bytes, CaptureRegion* first,
     return 0;
 }
 
-int32_t LoopBuffer::Unlock(const CaptureRegion&, const CaptureRegion&) { return 0; }
+int32_t LoopBuffer::Unlock(const CaptureRegion&, const CaptureRegion&) {
+    return 0;
+}
 
 void LoopBuffer::Write(const int16_t* samples, uint32_t count) {
     std::lock_guard lock(mutex_);

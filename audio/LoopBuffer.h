@@ -5,15 +5,15 @@
 // never races with it.
 #pragma once
 
-#include "audio/CaptureBackend.h"
-
 #include <mutex>
 #include <vector>
+
+#include "audio/CaptureBackend.h"
 
 namespace svt {
 
 class LoopBuffer : public CaptureBuffer {
-public:
+  public:
     explicit LoopBuffer(uint32_t bytes);
 
     int32_t SetNotificationPositions(std::span<const NotificationPosition> positions) override;
@@ -30,7 +30,7 @@ public:
     void Fail();
     bool Failed() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<uint8_t> bytes_;
     std::vector<NotificationPosition> positions_;

@@ -1,8 +1,5 @@
 #include "audio/RtAudioBackend.h"
 
-#include "audio/LoopBuffer.h"
-#include "audio/PulseMoveWatch.h"
-
 #include <rtaudio/RtAudio.h>
 
 #include <algorithm>
@@ -10,8 +7,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <optional>
+#include <thread>
+
+#include "audio/LoopBuffer.h"
+#include "audio/PulseMoveWatch.h"
 
 namespace svt {
 
@@ -19,9 +19,12 @@ namespace {
 
 RtAudio::Api ToRtApi(AudioApi api) {
     switch (api) {
-        case AudioApi::Alsa: return RtAudio::LINUX_ALSA;
-        case AudioApi::Jack: return RtAudio::UNIX_JACK;
-        case AudioApi::Pulse: break;
+        case AudioApi::Alsa:
+            return RtAudio::LINUX_ALSA;
+        case AudioApi::Jack:
+            return RtAudio::UNIX_JACK;
+        case AudioApi::Pulse:
+            break;
     }
     return RtAudio::LINUX_PULSE;
 }
@@ -42,7 +45,9 @@ std::unique_ptr<RtAudio> MakeRtAudio(AudioApi api) {
     }
 }
 
-bool IsMonitor(const std::string& name) { return name.rfind("Monitor of ", 0) == 0; }
+bool IsMonitor(const std::string& name) {
+    return name.rfind("Monitor of ", 0) == 0;
+}
 
 struct FoundDevice {
     unsigned index;
@@ -86,7 +91,7 @@ struct StreamLink {
 // fails the buffer when the stream stops calling back (a sound server that
 // died can leave the library's read blocked for good).
 class RtAudioBuffer final : public LoopBuffer {
-public:
+  public:
     RtAudioBuffer(AudioApi api, std::unique_ptr<RtAudio> audio, uint32_t bytes)
         : LoopBuffer(bytes),
           api_(api),
@@ -160,7 +165,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     static constexpr unsigned kCallbackFrames = 512;
     // The client name the stream carries on the sound server.
     static constexpr const char* kClientName = "svtuner";
@@ -213,7 +218,8 @@ private:
     // Watchdog thread.
     void Watch() {
         std::unique_lock lock(watchMutex_);
-        while (!watchWake_.wait_for(lock, std::chrono::milliseconds(200), [this] { return quit_; })) {
+        while (
+            !watchWake_.wait_for(lock, std::chrono::milliseconds(200), [this] { return quit_; })) {
             const auto last = Clock::time_point(Clock::duration(link_->lastCallback.load()));
             if (Clock::now() - last > kStall && !Failed()) {
                 stalled_.store(true);
@@ -226,7 +232,7 @@ private:
     std::unique_ptr<RtAudio> audio_;
     std::unique_ptr<StreamLink> link_;
     std::unique_ptr<PulseMoveWatch> moveWatch_;  // owner's thread
-    bool started_ = false;  // owner's thread
+    bool started_ = false;                       // owner's thread
     std::atomic<bool> stalled_{false};
     std::mutex watchMutex_;
     std::condition_variable watchWake_;
@@ -237,7 +243,7 @@ private:
 thread_local StreamLink* RtAudioBuffer::current_ = nullptr;
 
 class RtAudioDevice final : public CaptureDevice {
-public:
+  public:
     RtAudioDevice(AudioApi api, std::string id) : api_(api), id_(std::move(id)) {}
 
     int32_t CreateBuffer(const CaptureFormat& format, uint32_t bytes,
@@ -259,7 +265,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     AudioApi api_;
     std::string id_;
 };

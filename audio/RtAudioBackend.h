@@ -5,16 +5,16 @@
 // default input comes first.
 #pragma once
 
-#include "audio/CaptureBackend.h"
-
 #include <string>
+
+#include "audio/CaptureBackend.h"
 
 namespace svt {
 
 enum class AudioApi { Pulse, Alsa, Jack };
 
 class RtAudioBackend final : public CaptureBackend {
-public:
+  public:
     // With a `preferredId`, only that device is offered (none when it is
     // missing), so that the engine captures from it.
     explicit RtAudioBackend(AudioApi api, std::string preferredId = {});
@@ -25,7 +25,7 @@ public:
     // Every capture device, the default input first, whatever is preferred.
     std::vector<CaptureDeviceInfo> ListDevices();
 
-private:
+  private:
     AudioApi api_;
     std::string preferredId_;
 };

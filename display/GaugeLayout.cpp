@@ -7,7 +7,9 @@
 namespace svt {
 namespace {
 
-int Round(double x) { return static_cast<int>(std::floor(x + 0.5)); }
+int Round(double x) {
+    return static_cast<int>(std::floor(x + 0.5));
+}
 
 // Note-panel images.
 using skin::kPanelBlank;
@@ -20,11 +22,15 @@ using skin::kLabelDb, skin::kLabelHz, skin::kLabelZoom;
 using skin::kSmallBlank, skin::kSmallDigit0, skin::kSmallMinus, skin::kSmallPoint;
 constexpr int kSmallX = skin::kSmallTimes;
 
-int Digit(long long v, long long unit) { return static_cast<int>((v / unit) % 10); }
+int Digit(long long v, long long unit) {
+    return static_cast<int>((v / unit) % 10);
+}
 
 // floor(x) as an integer; values beyond any readout's width are capped so the
 // conversion stays defined (only the low digits are ever shown).
-long long Whole(double x) { return static_cast<long long>(std::floor(std::fmin(x, 1e12))); }
+long long Whole(double x) {
+    return static_cast<long long>(std::floor(std::fmin(x, 1e12)));
+}
 
 // The value's integer digits in 8-pixel cells from x (the leading ones blank
 // while the value is smaller than their place), a 4-pixel point, then two

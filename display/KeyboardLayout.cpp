@@ -10,12 +10,14 @@ namespace {
 // Per pitch class counted from A: the white key's offset within the octave
 // (A=0 .. G=6), black keys taking the white key below.
 constexpr int kWhiteOffset[12] = {0, 0, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6};
-constexpr bool kBlack[12] = {false, true, false, false, true, false,
-                             true, false, false, true, false, true};
+constexpr bool kBlack[12] = {false, true,  false, false, true,  false,
+                             true,  false, false, true,  false, true};
 // White keys from A: A, B, C, D, E, F, G -> semitones above A.
 constexpr int kWhiteSemitone[7] = {0, 2, 3, 5, 7, 8, 10};
 
-bool InRange(int note) { return note >= 21 && note <= 108; }
+bool InRange(int note) {
+    return note >= 21 && note <= 108;
+}
 
 std::array<KeyRectPair, 128> BuildKeyRects() {
     std::array<KeyRectPair, 128> rects{};
@@ -23,11 +25,24 @@ std::array<KeyRectPair, 128> BuildKeyRects() {
         const int x = kKeyboardX + kWhiteKeyWidth * WhiteKeyIndex(note);
         KeyRectPair& r = rects[note];
         switch (KeyType(note)) {
-            case 0: r.upper = r.lower = PanelRect(x + 5, 274, x + 10, 284); break;
-            case 1: r.upper = PanelRect(x, 274, x + 4, 284); r.lower = PanelRect(x, 285, x + 7, 295); break;
-            case 2: r.upper = PanelRect(x + 2, 274, x + 4, 284); r.lower = PanelRect(x, 285, x + 7, 295); break;
-            case 3: r.upper = PanelRect(x + 2, 274, x + 7, 284); r.lower = PanelRect(x, 285, x + 7, 295); break;
-            default: r.upper = r.lower = PanelRect(x, 274, x + 7, 295); break;
+            case 0:
+                r.upper = r.lower = PanelRect(x + 5, 274, x + 10, 284);
+                break;
+            case 1:
+                r.upper = PanelRect(x, 274, x + 4, 284);
+                r.lower = PanelRect(x, 285, x + 7, 295);
+                break;
+            case 2:
+                r.upper = PanelRect(x + 2, 274, x + 4, 284);
+                r.lower = PanelRect(x, 285, x + 7, 295);
+                break;
+            case 3:
+                r.upper = PanelRect(x + 2, 274, x + 7, 284);
+                r.lower = PanelRect(x, 285, x + 7, 295);
+                break;
+            default:
+                r.upper = r.lower = PanelRect(x, 274, x + 7, 295);
+                break;
         }
     }
     return rects;
@@ -51,17 +66,27 @@ int WhiteKeyNote(int whiteKey) {
     return 21 + 12 * (whiteKey / 7) + kWhiteSemitone[whiteKey % 7];
 }
 
-bool IsBlackKey(int note) { return InRange(note) && kBlack[(note - 21) % 12]; }
+bool IsBlackKey(int note) {
+    return InRange(note) && kBlack[(note - 21) % 12];
+}
 
 int KeyType(int note) {
     if (!InRange(note)) return -1;
     if (note == 21) return 1;
     if (note == 108) return 4;
     switch ((note - 21) % 12) {
-        case 3: case 8: return 1;           // C, F
-        case 5: case 10: case 0: return 2;  // D, G, A
-        case 7: case 2: return 3;           // E, B
-        default: return 0;                  // black
+        case 3:
+        case 8:
+            return 1;  // C, F
+        case 5:
+        case 10:
+        case 0:
+            return 2;  // D, G, A
+        case 7:
+        case 2:
+            return 3;  // E, B
+        default:
+            return 0;  // black
     }
 }
 
@@ -81,7 +106,9 @@ int KeyOverlayImage(int note, KeyMark mark) {
     return kFirst[type] + static_cast<int>(mark);
 }
 
-KeyRectPair KeyRects(int note) { return InRange(note) ? AllKeyRects()[note] : KeyRectPair{}; }
+KeyRectPair KeyRects(int note) {
+    return InRange(note) ? AllKeyRects()[note] : KeyRectPair{};
+}
 
 int KeyAt(QPoint p) {
     if (!KeyboardRect.contains(p)) return 0;

@@ -14,7 +14,6 @@
 namespace svt {
 namespace {
 
-
 constexpr QRect kGaugeFace = PanelRect(135, 48, 300, 135);
 constexpr QRect kPlotArea = PanelRect(82, 179, 595, 252);
 constexpr QRect kZoomReadout = PanelRect(99, 168, 153, 178);
@@ -26,7 +25,9 @@ constexpr QRect kReferenceRow = PanelRect(432, 43, 506, 58);
 constexpr QRect kBaseRow = PanelRect(440, 110, 506, 125);
 constexpr QRect kKeyboardRedraw = PanelRect(102, 274, 569, 299);
 
-bool ValidZoom(int z) { return z == 1 || z == 2 || z == 4 || z == 8 || z == 16 || z == 32 || z == 64; }
+bool ValidZoom(int z) {
+    return z == 1 || z == 2 || z == 4 || z == 8 || z == 16 || z == 32 || z == 64;
+}
 
 }  // namespace
 
@@ -60,7 +61,8 @@ void PanelDisplay::DrawNoteGlyph(int note, bool dimmed, HalfNoteStyle style) {
 
 void PanelDisplay::DrawAccidental(int note, bool dimmed, HalfNoteStyle style) {
     const int slot = AccidentalIndex(note, style) + (dimmed ? 3 : 0);
-    panel_.Composite().Copy(panel_.Image(kAccidentalImageIds[slot]), QPoint(464, 60), QSize(16, 46));
+    panel_.Composite().Copy(panel_.Image(kAccidentalImageIds[slot]), QPoint(464, 60),
+                            QSize(16, 46));
 }
 
 void PanelDisplay::DrawOctaveDigit(int note) {

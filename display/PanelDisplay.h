@@ -22,18 +22,18 @@ struct CellRow;
 struct PanelState {
     TuneMode mode = TuneMode::Off;
     bool piano = false;
-    int zoom = 0;                 // 0 automatic, else 1..64
-    double calibration = 0.0;     // semitones
-    double inharmonicity = 0.0;   // the piano coefficient the session uses
+    int zoom = 0;                // 0 automatic, else 1..64
+    double calibration = 0.0;    // semitones
+    double inharmonicity = 0.0;  // the piano coefficient the session uses
     bool harmonicsGrid = false;
     HalfNoteStyle halfNoteStyle = HalfNoteStyle::Auto;
     int clefBoundLow = 7, clefBoundHigh = 39;  // white keys
-    QPoint pointer{-1, -1};       // last pointer position over the panel
+    QPoint pointer{-1, -1};                    // last pointer position over the panel
     bool shrinkPressed = false, expandPressed = false;
 };
 
 class PanelDisplay {
-public:
+  public:
     explicit PanelDisplay(SkinPanel& panel);
 
     void DrawLamps(bool flat, bool inTune, bool sharp, bool invalidate);
@@ -66,7 +66,7 @@ public:
 
     Clef CurrentClef() const { return clef_; }
 
-private:
+  private:
     void DrawCells(const CellRow& row);
     // Clears the plot; false (after an empty zoom readout) when nothing is drawn.
     bool BeginPlot(bool hasData, TuneMode mode);

@@ -5,7 +5,9 @@
 namespace svt {
 namespace {
 
-double NoteOf(double hz, double calibration) { return 12.0 * std::log2(hz / 27.5) + 21.0 - calibration; }
+double NoteOf(double hz, double calibration) {
+    return 12.0 * std::log2(hz / 27.5) + 21.0 - calibration;
+}
 
 }  // namespace
 

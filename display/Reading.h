@@ -19,8 +19,8 @@ struct ReadingInput {
     double frequency = 0.0;  // Hz, 0 or less for no pitch
     double level = 0.0;
     TuneMode mode = TuneMode::Off;
-    double calibration = 0.0;  // semitones
-    int currentNote = 69;      // N
+    double calibration = 0.0;      // semitones
+    int currentNote = 69;          // N
     double needleDeviation = 0.0;  // D: where the needle was last drawn live
 };
 

@@ -23,7 +23,9 @@ int WaveformAutoZoom(double m) {
     return 1;
 }
 
-int WaveformY(double sample, int zoom) { return ClampRow(std::floor(zoom * sample * 40.0 + 215.5)); }
+int WaveformY(double sample, int zoom) {
+    return ClampRow(std::floor(zoom * sample * 40.0 + 215.5));
+}
 
 int SpectrumAutoZoom(int note) {
     if (note < 36) return 8;
@@ -32,7 +34,9 @@ int SpectrumAutoZoom(int note) {
     return 1;
 }
 
-int SpectrumY(double v) { return ClampRow(std::floor(190.5 - 5.0 * v)); }
+int SpectrumY(double v) {
+    return ClampRow(std::floor(190.5 - 5.0 * v));
+}
 
 void HarmonicsGrid(int note, double calibration, int zoom, bool piano, double k, GridOffsets& out) {
     out.count = 0;

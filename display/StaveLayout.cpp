@@ -45,9 +45,9 @@ StavePlacement PlaceOnStave(int note, Clef clef, HalfNoteStyle style) {
     if (!IsBlackKey(shifted)) {
         out.staffImageIndex = position;
     } else if (AccidentalIndex(shifted, style) == 2) {
-        out.staffImageIndex = 34 + position;       // sharp on the natural below
+        out.staffImageIndex = 34 + position;  // sharp on the natural below
     } else {
-        out.staffImageIndex = 17 + position + 1;   // flat on the natural above
+        out.staffImageIndex = 17 + position + 1;  // flat on the natural above
     }
     return out;
 }

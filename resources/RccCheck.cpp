@@ -14,7 +14,7 @@ constexpr quint16 kCompressedZstd = 0x04;
 constexpr quint32 kMaxUncompressed = 64u << 20;
 
 class Walker {
-public:
+  public:
     Walker(const QByteArray& rcc, QString* error) : b_(rcc), error_(error) {}
 
     bool Run() {
@@ -57,7 +57,7 @@ public:
         return true;
     }
 
-private:
+  private:
     quint64 Size() const { return quint64(b_.size()); }
     quint32 U32(quint64 at) const { return qFromBigEndian<quint32>(b_.constData() + at); }
     quint16 U16(quint64 at) const { return qFromBigEndian<quint16>(b_.constData() + at); }
@@ -90,7 +90,8 @@ private:
         if (at + 4 + length > Size()) return Fail("entry data runs past the end of the file");
         if (flags & kCompressedZlib) {
             if (length < 4) return Fail("compressed entry too short");
-            if (U32(at + 4) > kMaxUncompressed) return Fail("compressed entry declares an implausible size");
+            if (U32(at + 4) > kMaxUncompressed)
+                return Fail("compressed entry declares an implausible size");
         }
         return true;
     }
@@ -102,6 +103,8 @@ private:
 
 }  // namespace
 
-bool CheckRccData(const QByteArray& rcc, QString* error) { return Walker(rcc, error).Run(); }
+bool CheckRccData(const QByteArray& rcc, QString* error) {
+    return Walker(rcc, error).Run();
+}
 
 }  // namespace svt

@@ -19,7 +19,9 @@
 
 // The English module, compiled in by rcc; a static library would drop it
 // without this explicit call.
-static void InitProgramModule() { Q_INIT_RESOURCE(svt_en); }
+static void InitProgramModule() {
+    Q_INIT_RESOURCE(svt_en);
+}
 
 namespace svt {
 namespace {
@@ -139,7 +141,9 @@ void ResourceModule::UnloadLanguageModule() {
     language_.reset();
 }
 
-bool ResourceModule::HasLanguageModule() const { return language_.has_value(); }
+bool ResourceModule::HasLanguageModule() const {
+    return language_.has_value();
+}
 
 QString ResourceModule::FindLanguageModule() {
     const QString dir = QCoreApplication::applicationDirPath();

@@ -17,7 +17,7 @@
 namespace svt {
 
 class ResourceModule {
-public:
+  public:
     // The process-wide module set. UI thread only (so are all other methods).
     static ResourceModule& Instance();
 
@@ -58,7 +58,7 @@ public:
     // The tables of the program's own (English) module, for checks.
     const ResourceTable& ProgramTable() const { return program_; }
 
-private:
+  private:
     ResourceModule();
     ~ResourceModule() { UnloadLanguageModule(); }
     ResourceModule(const ResourceModule&) = delete;

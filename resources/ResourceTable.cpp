@@ -47,7 +47,8 @@ struct Reader {
         return true;
     }
 
-    bool MenuItems(const QJsonValue& value, QList<MenuItem>* items, const QString& where, int depth) {
+    bool MenuItems(const QJsonValue& value, QList<MenuItem>* items, const QString& where,
+                   int depth) {
         if (!value.isArray() || value.toArray().isEmpty())
             return Fail(where + ": a menu needs a non-empty list of items");
         if (depth > 8) return Fail(where + ": popups nested too deeply");
@@ -77,20 +78,22 @@ struct Reader {
 
     bool Key(const QJsonObject& o, Accelerator* acc, const QString& where) {
         static const QHash<QString, int> kNamed = {
-            {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down},
-            {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},
-            {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
+            {"Up", Qt::Key_Up},       {"Down", Qt::Key_Down},     {"Left", Qt::Key_Left},
+            {"Right", Qt::Key_Right}, {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
         };
         static const QHash<QString, quint32> kModifiers = {
-            {"ctrl", Qt::ControlModifier}, {"shift", Qt::ShiftModifier},
-            {"alt", Qt::AltModifier},      {"keypad", Qt::KeypadModifier},
+            {"ctrl", Qt::ControlModifier},
+            {"shift", Qt::ShiftModifier},
+            {"alt", Qt::AltModifier},
+            {"keypad", Qt::KeypadModifier},
         };
         const QString name = o.value("key").toString();
         if (name.size() == 1 && name[0].unicode() > 0x20 && name[0].unicode() < 0x7f) {
             acc->key = name[0].toUpper().unicode();  // Qt's key codes are the ASCII codes
         } else if (kNamed.contains(name)) {
             acc->key = kNamed.value(name);
-        } else if (name.size() >= 2 && name[0] == 'F' && name.mid(1).toInt() >= 1 && name.mid(1).toInt() <= 12) {
+        } else if (name.size() >= 2 && name[0] == 'F' && name.mid(1).toInt() >= 1 &&
+                   name.mid(1).toInt() <= 12) {
             acc->key = Qt::Key_F1 + name.mid(1).toInt() - 1;
         } else {
             return Fail(where + ": unknown key \"" + name + "\"");
@@ -106,19 +109,19 @@ struct Reader {
     bool Control(const QJsonObject& o, DialogControl* c, const QString& where) {
         using K = DialogControl::Kind;
         static const QHash<QString, K> kKinds = {
-            {"groupbox", K::GroupBox},     {"static", K::Static},
-            {"frame", K::Frame},           {"picture", K::Picture},
-            {"edit", K::Edit},             {"spin", K::SpinButton},
-            {"button", K::PushButton},     {"defbutton", K::DefaultButton},
-            {"slider", K::Slider},         {"radio", K::RadioButton},
-            {"checkbox", K::CheckBox},     {"dropdownlist", K::DropDownList},
+            {"groupbox", K::GroupBox}, {"static", K::Static},
+            {"frame", K::Frame},       {"picture", K::Picture},
+            {"edit", K::Edit},         {"spin", K::SpinButton},
+            {"button", K::PushButton}, {"defbutton", K::DefaultButton},
+            {"slider", K::Slider},     {"radio", K::RadioButton},
+            {"checkbox", K::CheckBox}, {"dropdownlist", K::DropDownList},
         };
         static const QHash<QString, quint32> kStyles = {
-            {"right", DialogControl::AlignRight}, {"center", DialogControl::AlignCenter},
-            {"number", DialogControl::Number},    {"border", DialogControl::Border},
+            {"right", DialogControl::AlignRight},    {"center", DialogControl::AlignCenter},
+            {"number", DialogControl::Number},       {"border", DialogControl::Border},
             {"arrowkeys", DialogControl::ArrowKeys}, {"autoticks", DialogControl::AutoTicks},
-            {"group", DialogControl::Group},      {"sort", DialogControl::Sorted},
-            {"vscroll", DialogControl::VScroll},  {"sunken", DialogControl::Sunken},
+            {"group", DialogControl::Group},         {"sort", DialogControl::Sorted},
+            {"vscroll", DialogControl::VScroll},     {"sunken", DialogControl::Sunken},
         };
         const QString kind = o.value("kind").toString();
         if (!kKinds.contains(kind)) return Fail(where + ": unknown control kind \"" + kind + "\"");
@@ -126,7 +129,8 @@ struct Reader {
         c->id = o.value("id").toInt(-1);
         c->text = o.value("text").toString();
         c->bitmap = o.value("bitmap").toInt();
-        if (c->kind == K::Picture && c->bitmap <= 0) return Fail(where + ": picture without bitmap");
+        if (c->kind == K::Picture && c->bitmap <= 0)
+            return Fail(where + ": picture without bitmap");
         for (const QJsonValue& item : o.value("items").toArray()) c->items.append(item.toString());
         return Rect(o.value("rect"), &c->rect, where) &&
                Flags(o.value("style"), kStyles, &c->style, where);
@@ -236,7 +240,8 @@ bool ResourceTable::Load(const QString& root, QString* error) {
         const QJsonArray entries = it.value().toArray();
         for (qsizetype i = 0; i < entries.size() && r.fault.isEmpty(); ++i) {
             Accelerator acc;
-            if (r.Key(entries[i].toObject(), &acc, "table " + it.key() + " entry " + QString::number(i)))
+            if (r.Key(entries[i].toObject(), &acc,
+                      "table " + it.key() + " entry " + QString::number(i)))
                 table.append(acc);
         }
         t.accelerators_.insert(id, table);
@@ -267,13 +272,23 @@ bool ResourceTable::Load(const QString& root, QString* error) {
     return true;
 }
 
-std::optional<QString> ResourceTable::String(int id) const { return Find(strings_, id); }
-std::optional<QList<MenuItem>> ResourceTable::Menu(int id) const { return Find(menus_, id); }
+std::optional<QString> ResourceTable::String(int id) const {
+    return Find(strings_, id);
+}
+std::optional<QList<MenuItem>> ResourceTable::Menu(int id) const {
+    return Find(menus_, id);
+}
 std::optional<QList<Accelerator>> ResourceTable::Accelerators(int id) const {
     return Find(accelerators_, id);
 }
-std::optional<DialogTemplate> ResourceTable::Dialog(int id) const { return Find(dialogs_, id); }
-std::optional<CursorResource> ResourceTable::Cursor(int id) const { return Find(cursors_, id); }
-std::optional<QList<int>> ResourceTable::Icon(int id) const { return Find(icons_, id); }
+std::optional<DialogTemplate> ResourceTable::Dialog(int id) const {
+    return Find(dialogs_, id);
+}
+std::optional<CursorResource> ResourceTable::Cursor(int id) const {
+    return Find(cursors_, id);
+}
+std::optional<QList<int>> ResourceTable::Icon(int id) const {
+    return Find(icons_, id);
+}
 
 }  // namespace svt

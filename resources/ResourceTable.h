@@ -10,7 +10,7 @@
 namespace svt {
 
 class ResourceTable {
-public:
+  public:
     // Reads strings.json, menus.json, accelerators.json, dialogs.json,
     // cursors.json and icons.json under
     // `root` (a resource or file-system directory). A module may leave a file
@@ -30,7 +30,7 @@ public:
     const QHash<int, QList<MenuItem>>& Menus() const { return menus_; }
     const QHash<int, DialogTemplate>& Dialogs() const { return dialogs_; }
 
-private:
+  private:
     QHash<int, QString> strings_;
     QHash<int, QList<MenuItem>> menus_;
     QHash<int, QList<Accelerator>> accelerators_;

@@ -76,11 +76,11 @@ struct DialogControl {
         AlignCenter = 1u << 1,  // text centred
         Number = 1u << 2,       // edit accepts digits only
         Border = 1u << 3,
-        ArrowKeys = 1u << 4,    // spin button reacts to the arrow keys
-        AutoTicks = 1u << 5,    // slider draws a tick at every step of its tick frequency
-        Group = 1u << 6,        // starts a group (radio buttons)
-        Sorted = 1u << 7,       // list keeps its entries sorted
-        VScroll = 1u << 8,      // list has a vertical scroll bar
+        ArrowKeys = 1u << 4,  // spin button reacts to the arrow keys
+        AutoTicks = 1u << 5,  // slider draws a tick at every step of its tick frequency
+        Group = 1u << 6,      // starts a group (radio buttons)
+        Sorted = 1u << 7,     // list keeps its entries sorted
+        VScroll = 1u << 8,    // list has a vertical scroll bar
         Sunken = 1u << 9,
     };
     Kind kind = Kind::Static;

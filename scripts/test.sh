@@ -11,6 +11,9 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 JOBS=$(nproc)
 
+# Every C++ source follows .clang-format (clang-format -i FILE mends one).
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$JOBS"
 ctest --preset release -j"$JOBS"

@@ -1,14 +1,14 @@
 #include "shell/PanelWidget.h"
 
-#include <QContextMenuEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QWheelEvent>
-#include <QPainter>
-#include <QSocketNotifier>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSocketNotifier>
+#include <QWheelEvent>
 #include <cstdint>
 
 #include "display/SkinIds.h"
@@ -90,7 +90,8 @@ void PanelWidget::PostToUi(std::function<void()> call) {
 
 void PanelWidget::RunPosted() {
     uint64_t count;
-    if (wakeFd_ >= 0) [[maybe_unused]] ssize_t n = ::read(wakeFd_, &count, sizeof count);
+    if (wakeFd_ >= 0) [[maybe_unused]]
+        ssize_t n = ::read(wakeFd_, &count, sizeof count);
     // One call at a time from the front, so a call that opens a modal dialog
     // (a nested event loop that runs this again) keeps the posting order.
     // Calls posted meanwhile wait for the next wake.
@@ -170,14 +171,16 @@ void PanelWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void PanelWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (pointer_ && event->button() == Qt::LeftButton) pointer_->Release(event->position().toPoint());
+    if (pointer_ && event->button() == Qt::LeftButton)
+        pointer_->Release(event->position().toPoint());
     QWidget::mouseReleaseEvent(event);
 }
 
 void PanelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click arrives only as this event (the
     // base class would pass it on as a press as well).
-    if (pointer_ && event->button() == Qt::LeftButton) pointer_->DoubleClick(event->position().toPoint());
+    if (pointer_ && event->button() == Qt::LeftButton)
+        pointer_->DoubleClick(event->position().toPoint());
     event->accept();
 }
 

@@ -86,7 +86,7 @@ class PanelWidget final : public QWidget, public TunerHost {
     TunerView* view_ = nullptr;
     std::unique_ptr<PanelPointer> pointer_;  // the gestures on view_'s panel
     int wheelRest_ = 0;                      // wheel distance short of a notch
-    int wakeFd_ = -1;  // eventfd: posted calls are waiting
+    int wakeFd_ = -1;                        // eventfd: posted calls are waiting
     QSocketNotifier* wakeNotifier_ = nullptr;
     std::mutex postedMutex_;
     std::deque<std::function<void()>> posted_;  // guarded by postedMutex_

@@ -15,13 +15,14 @@ namespace svt {
 
 template <typename Record>
 class ResultHandOff {
-public:
+  public:
     // Runs on the UI thread for each delivered record.
     using Handler = std::function<void(const Record*)>;
     // Queues a call on the UI thread (any thread may call it).
     using Poster = std::function<void(std::function<void()>)>;
 
-    ResultHandOff(Poster post, Handler handle) : post_(std::move(post)), handle_(std::move(handle)) {}
+    ResultHandOff(Poster post, Handler handle)
+        : post_(std::move(post)), handle_(std::move(handle)) {}
 
     // Capture thread: publishes the record and blocks until the UI thread
     // has handled it or the hand-off is cancelled. Returns at once while
@@ -55,7 +56,7 @@ public:
         handled_ = posted_;
     }
 
-private:
+  private:
     void HandleOnUi(uint64_t ticket) {
         const Record* record;
         {

@@ -1,11 +1,10 @@
 // Drawing the panel from the session: every widget at window creation, and
 // the moving parts after each displayed analysis result.
-#include "tuner/TunerView.h"
-
 #include <utility>
 
 #include "display/KeyboardLayout.h"
 #include "display/NamedRects.h"
+#include "tuner/TunerView.h"
 
 namespace svt {
 
@@ -115,7 +114,8 @@ void TunerView::UpdateDisplay() {
     const bool has = shown_.valid;
     int used;
     if (viewMode_ == ViewMode::Waveform) {
-        used = display_.DrawWaveform(has ? shown_.samples.data() : nullptr, shown_.sampleCount, s, false);
+        used = display_.DrawWaveform(has ? shown_.samples.data() : nullptr, shown_.sampleCount, s,
+                                     false);
     } else {
         used = display_.DrawSpectrum(has ? shown_.spectrum.data() : nullptr,
                                      std::min(shown_.spectrumLength, 1024), N, s, false);

@@ -11,7 +11,7 @@
 namespace svt {
 
 class TunerHost : public DisplayHost {
-public:
+  public:
     // A message box with the stop icon and an OK button. UI thread.
     virtual void ShowError(const QString& text, const QString& caption) = 0;
     // Queues `call` to run on the UI thread; any thread. Calls still queued

@@ -174,7 +174,8 @@ void TunerView::StepZoom(int direction, ZoomGesture gesture) {
     } else {
         const int rung = RungOf(zoom_);
         const int lowest = gesture == ZoomGesture::Command ? 1 : 0;
-        next = kZoomLadder[direction > 0 ? std::min(rung + 1, kZoomRungs - 1) : std::max(rung - 1, lowest)];
+        next = kZoomLadder[direction > 0 ? std::min(rung + 1, kZoomRungs - 1)
+                                         : std::max(rung - 1, lowest)];
     }
     if (gesture != ZoomGesture::Command) lastKnobStepWasWheel_ = gesture == ZoomGesture::KnobWheel;
     zoom_ = next;
@@ -182,7 +183,9 @@ void TunerView::StepZoom(int direction, ZoomGesture gesture) {
     panel_.DrawZoomKnob(zoom_, true);
 }
 
-void TunerView::ToggleHarmonicsGrid() { harmonicsGrid_ = !harmonicsGrid_; }
+void TunerView::ToggleHarmonicsGrid() {
+    harmonicsGrid_ = !harmonicsGrid_;
+}
 
 void TunerView::SetHalfNoteStyle(HalfNoteStyle style) {
     const int s = static_cast<int>(style);

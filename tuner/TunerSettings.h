@@ -17,20 +17,20 @@
 namespace svt {
 
 struct TunerSettings {
-    int32_t viewMode = 0;                 // "Display": 0 Waveform, 1 Spectrum
-    int32_t harmonicsGrid = 1;            // "HarmonicsLH": 0 or 1
-    int32_t zoomWaveform = 0;             // "ZoomScaleW": 0 automatic, 1, 2, 4 .. 64
-    int32_t zoomSpectrum = 1;             // "ZoomScaleF": as zoomWaveform
-    InstrumentMode instrument = General;  // "Instrument"
+    int32_t viewMode = 0;                          // "Display": 0 Waveform, 1 Spectrum
+    int32_t harmonicsGrid = 1;                     // "HarmonicsLH": 0 or 1
+    int32_t zoomWaveform = 0;                      // "ZoomScaleW": 0 automatic, 1, 2, 4 .. 64
+    int32_t zoomSpectrum = 1;                      // "ZoomScaleF": as zoomWaveform
+    InstrumentMode instrument = General;           // "Instrument"
     double inharmonicity = kDefaultInharmonicity;  // "ConstantK" steps of kInharmonicityStep
-    int32_t displayEvery = 1;             // "DispTimes": 1..3
-    double calibration = 0.0;             // "RefCent" x 0.01 semitones, -6 .. +6
-    int32_t halfNoteStyle = 0;            // "Halfnote": 0 Auto, 1 SharpAlways, 2 FlatAlways
-    int32_t syllableStyle = 0;            // "NoteIndex": 0..7
-    int32_t noteRangeLow = 9;             // "NoteRngMin": WhiteKeyIndex 0..44 (C2)
-    int32_t noteRangeHigh = 51;           // "NoteRngMax": noteRangeLow + 7 .. 51 (C8)
-    int32_t clefBoundLow = 23;            // "ClefBndLft": WhiteKeyIndex 7..39 (C4)
-    int32_t clefBoundHigh = 23;           // "ClefBndRht": clefBoundLow .. 39
+    int32_t displayEvery = 1;                      // "DispTimes": 1..3
+    double calibration = 0.0;                      // "RefCent" x 0.01 semitones, -6 .. +6
+    int32_t halfNoteStyle = 0;   // "Halfnote": 0 Auto, 1 SharpAlways, 2 FlatAlways
+    int32_t syllableStyle = 0;   // "NoteIndex": 0..7
+    int32_t noteRangeLow = 9;    // "NoteRngMin": WhiteKeyIndex 0..44 (C2)
+    int32_t noteRangeHigh = 51;  // "NoteRngMax": noteRangeLow + 7 .. 51 (C8)
+    int32_t clefBoundLow = 23;   // "ClefBndLft": WhiteKeyIndex 7..39 (C4)
+    int32_t clefBoundHigh = 23;  // "ClefBndRht": clefBoundLow .. 39
 
     // Reads every value in the table's order and applies its check; a value
     // that fails takes the fallback of its row.

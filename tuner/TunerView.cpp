@@ -16,7 +16,9 @@ namespace {
 // The one TunerView of the process, for the plain-function result hook.
 std::atomic<TunerView*> gInstance{nullptr};
 
-int MidiOfWhiteKey(int whiteKey) { return WhiteKeyNote(whiteKey); }
+int MidiOfWhiteKey(int whiteKey) {
+    return WhiteKeyNote(whiteKey);
+}
 
 // The message for an error code in the current language; every code has one.
 QString ErrorMessage(int32_t code) {
@@ -271,7 +273,9 @@ void TunerView::OnMixerChange(uint32_t) {
     }
 }
 
-ResultHook TunerView::GetResultHook() { return &TunerView::OnAnalysisResult; }
+ResultHook TunerView::GetResultHook() {
+    return &TunerView::OnAnalysisResult;
+}
 
 void TunerView::OnAnalysisResult(AnalysisResult* result) {
     TunerView* view = gInstance.load();
@@ -306,7 +310,8 @@ void TunerView::OnNoisePrintCaptured(const double* print0, const double* print1)
     bool any = false;
     if (print0 != nullptr) {
         any = std::any_of(print0, print0 + 2048, [](double v) { return v != 0.0; }) ||
-              (print1 != nullptr && std::any_of(print1, print1 + 2048, [](double v) { return v != 0.0; }));
+              (print1 != nullptr &&
+               std::any_of(print1, print1 + 2048, [](double v) { return v != 0.0; }));
     }
     Post([this, any] {
         noisePrintState_ = any ? NoisePrintCaptured : NoisePrintNone;

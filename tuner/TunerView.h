@@ -31,7 +31,7 @@ namespace svt {
 enum class ZoomGesture { Command, KnobDrag, KnobWheel };
 
 class TunerView final : public AnalysisListener {
-public:
+  public:
     struct Parts {
         TunerHost* host = nullptr;
         ProfileStore* store = nullptr;
@@ -111,7 +111,6 @@ public:
     // analyzer gets the range with CommitNoteRange.
     void MoveRangeMarkers(int low, int high);
 
-
     // Recording input panel (right-hand side). Without a mixer each of
     // these does nothing.
     // Redraws the MIC and LINE IN indicators, the slider and the boost
@@ -173,7 +172,7 @@ public:
     SkinPanel& Panel() { return panel_; }
     const PanelDisplay& Display() const { return display_; }
 
-private:
+  private:
     // The part of an analysis result that the display reads, copied while
     // the capture thread waits, so no drawing ever reads the analyzer's
     // record while the next block is being written into it.
@@ -278,7 +277,7 @@ private:
     bool lastKnobStepWasWheel_ = false;
     HalfNoteStyle halfNoteStyle_ = HalfNoteStyle::Auto;
     int displayEvery_ = 1;
-    int noteRangeLow_ = 9;   // the user's range; the search window while in Manual
+    int noteRangeLow_ = 9;  // the user's range; the search window while in Manual
     int noteRangeHigh_ = 51;
     int syllableStyle_ = 0;
     int clefBoundLow_ = 23;
@@ -288,7 +287,7 @@ private:
     bool noiseReduction_ = false;
     bool harmonicsGrid_ = true;
     int noisePrintState_ = NoisePrintNone;
-    bool calibButtonsPressed_ = false;  // drawn pressed by a calibration step
+    bool calibButtonsPressed_ = false;   // drawn pressed by a calibration step
     bool captureButtonPressed_ = false;  // drawn pressed by the capture key
 
     // Pointer state drawn by the keyboard and the inharmonicity arrows.

@@ -1,6 +1,6 @@
-#include "analysis/PitchScale.h"
-
 #include <gtest/gtest.h>
+
+#include "analysis/PitchScale.h"
 
 namespace svt {
 namespace {

@@ -1,13 +1,13 @@
 // The capture engine on the simulated backend: buffer geometry, device
 // choice, block bookkeeping, the thread protocol and every failure code.
-#include "audio/BackendCaptureEngine.h"
-#include "audio/tests/support/RecordingSink.h"
-#include "audio/tests/support/SimulatedBackend.h"
-
 #include <gtest/gtest.h>
 
 #include <future>
 #include <numeric>
+
+#include "audio/BackendCaptureEngine.h"
+#include "audio/tests/support/RecordingSink.h"
+#include "audio/tests/support/SimulatedBackend.h"
 
 namespace svt {
 namespace {
@@ -19,7 +19,7 @@ using test::SimulatedFailures;
 constexpr uint32_t kBlockBytes = 4096;
 
 class CaptureEngineTest : public ::testing::Test {
-protected:
+  protected:
     std::shared_ptr<SimulatedBackend> backend = std::make_shared<SimulatedBackend>();
     CaptureDeviceTable table;  // private to the test, not the process's
     RecordingSink sink;
@@ -113,8 +113,8 @@ TEST_F(CaptureEngineTest, StartFailureReturnsMinus8AndLeavesEngineStopped) {
 }
 
 TEST_F(CaptureEngineTest, ReadFailuresWhileRunningReportMinus12AndEndTheThread) {
-    for (SimulatedFailures f : {SimulatedFailures{.readCursor = true},
-                                SimulatedFailures{.lock = true}}) {
+    for (SimulatedFailures f :
+         {SimulatedFailures{.readCursor = true}, SimulatedFailures{.lock = true}}) {
         auto local = std::make_shared<SimulatedBackend>();
         CaptureDeviceTable localTable;
         RecordingSink localSink;

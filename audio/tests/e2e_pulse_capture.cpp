@@ -28,19 +28,19 @@ using test::PulseServer;
 using test::RecordingSink;
 
 class PulseCaptureTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!PulseServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed; skipped";
         signal(SIGPIPE, SIG_IGN);  // the FIFO writer outlives a killed server
         std::string error;
-        ASSERT_TRUE(server.Start({"module-null-sink sink_name=spk",
-                                  "module-sine-source source_name=a440 rate=44100 frequency=440",
-                                  "module-sine-source source_name=a110 rate=44100 frequency=110",
-                                  "module-sine-source source_name=c1000 rate=44100 frequency=1000",
-                                  "module-pipe-source source_name=fifo file=" +
-                                      server.PathFor("fifo") +
-                                      " format=s16le rate=44100 channels=1"},
-                                 &error))
+        ASSERT_TRUE(
+            server.Start({"module-null-sink sink_name=spk",
+                          "module-sine-source source_name=a440 rate=44100 frequency=440",
+                          "module-sine-source source_name=a110 rate=44100 frequency=110",
+                          "module-sine-source source_name=c1000 rate=44100 frequency=1000",
+                          "module-pipe-source source_name=fifo file=" + server.PathFor("fifo") +
+                              " format=s16le rate=44100 channels=1"},
+                         &error))
             << error;
     }
 

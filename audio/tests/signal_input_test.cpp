@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class TempDir {
-public:
+  public:
     TempDir() {
         char name[] = "/tmp/svt-audio-XXXXXX";
         path_ = mkdtemp(name);
@@ -32,7 +32,7 @@ public:
     ~TempDir() { fs::remove_all(path_); }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -125,7 +125,8 @@ bool ReadSoundFile(const std::string& path, std::vector<int16_t>* samples, std::
     auto stream = SoundFileStream::Open(path, error);
     if (!stream) return false;
     int16_t chunk[1000];
-    while (const size_t n = stream->Read(chunk, 1000)) samples->insert(samples->end(), chunk, chunk + n);
+    while (const size_t n = stream->Read(chunk, 1000))
+        samples->insert(samples->end(), chunk, chunk + n);
     *error = stream->Error();
     return !stream->Failed();
 }
@@ -136,7 +137,8 @@ TEST(SoundFileStreamTest, ConvertsRateAndChannelsAndSilencesNaN) {
     // One second of 1000 Hz at 48 kHz, the right channel inverted except for
     // a NaN burst that must come out as silence, not noise.
     WriteFloatFile(path, 48000, 2, 48000, [](int i, int c) {
-        const float v = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 1000.0 * i / 48000));
+        const float v =
+            0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 1000.0 * i / 48000));
         if (c == 1 && i >= 2000 && i < 2010) return std::numeric_limits<float>::quiet_NaN();
         return v;
     });
@@ -199,7 +201,7 @@ TEST(SignalTest, ToneHasItsFrequencyAcrossChunksAndFilesLoop) {
 
 TEST(LoopBufferTest, WritesWrapAndSignalPassedOffsetsOnly) {
     class Buffer final : public LoopBuffer {
-    public:
+      public:
         using LoopBuffer::LoopBuffer;
         int32_t Start() override { return 0; }
     } buffer(16);

@@ -1,14 +1,14 @@
 // Start/stop/close cycles with live data flowing, run under the sanitizers:
 // no race, no use after release, no hang, only whole blocks delivered.
-#include "audio/BackendCaptureEngine.h"
-#include "audio/CaptureChoice.h"
-#include "audio/tests/support/RecordingSink.h"
-#include "audio/tests/support/SimulatedBackend.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
+
+#include "audio/BackendCaptureEngine.h"
+#include "audio/CaptureChoice.h"
+#include "audio/tests/support/RecordingSink.h"
+#include "audio/tests/support/SimulatedBackend.h"
 
 namespace svt {
 namespace {
@@ -41,8 +41,8 @@ TEST(CaptureStress, ThousandCyclesWhileTheSimulatedCardKeepsCapturing) {
         ASSERT_EQ(engine->Init(&sink, 2048), 0);
         current = engine.get();
         ASSERT_EQ(engine->Start(), 0);
-        if (cycle % 10 == 0) sink.WaitForSamples(sink.SampleCount() + 2048,
-                                                 std::chrono::milliseconds(200));
+        if (cycle % 10 == 0)
+            sink.WaitForSamples(sink.SampleCount() + 2048, std::chrono::milliseconds(200));
         engine->Stop();
         ASSERT_EQ(engine->Close(), 0);
         current = nullptr;

@@ -15,20 +15,25 @@ namespace svt {
 namespace {
 
 TEST(NoteNames, LetterAndAccidentalPerStyle) {
-    struct Case { int note; HalfNoteStyle style; int letter; int accidental; };
+    struct Case {
+        int note;
+        HalfNoteStyle style;
+        int letter;
+        int accidental;
+    };
     const Case cases[] = {
-        {69, HalfNoteStyle::Auto, 1, 1},        // A4
-        {70, HalfNoteStyle::Auto, 2, 0},        // Bb4
-        {70, HalfNoteStyle::SharpAlways, 1, 2}, // A#4
-        {73, HalfNoteStyle::Auto, 3, 2},        // C#5
-        {73, HalfNoteStyle::FlatAlways, 4, 0},  // Db5
-        {75, HalfNoteStyle::Auto, 5, 0},        // Eb5
-        {75, HalfNoteStyle::SharpAlways, 4, 2}, // D#5
-        {78, HalfNoteStyle::FlatAlways, 7, 0},  // Gb5
-        {80, HalfNoteStyle::FlatAlways, 1, 0},  // Ab5
-        {80, HalfNoteStyle::Auto, 7, 2},        // G#5
-        {108, HalfNoteStyle::Auto, 3, 1},       // C8
-        {20, HalfNoteStyle::Auto, 0, 1},        // outside the keyboard
+        {69, HalfNoteStyle::Auto, 1, 1},         // A4
+        {70, HalfNoteStyle::Auto, 2, 0},         // Bb4
+        {70, HalfNoteStyle::SharpAlways, 1, 2},  // A#4
+        {73, HalfNoteStyle::Auto, 3, 2},         // C#5
+        {73, HalfNoteStyle::FlatAlways, 4, 0},   // Db5
+        {75, HalfNoteStyle::Auto, 5, 0},         // Eb5
+        {75, HalfNoteStyle::SharpAlways, 4, 2},  // D#5
+        {78, HalfNoteStyle::FlatAlways, 7, 0},   // Gb5
+        {80, HalfNoteStyle::FlatAlways, 1, 0},   // Ab5
+        {80, HalfNoteStyle::Auto, 7, 2},         // G#5
+        {108, HalfNoteStyle::Auto, 3, 1},        // C8
+        {20, HalfNoteStyle::Auto, 0, 1},         // outside the keyboard
         {109, HalfNoteStyle::FlatAlways, 0, 1},
     };
     for (const Case& c : cases) {
@@ -49,13 +54,13 @@ TEST(NoteNames, OctaveSlot) {
 }
 
 TEST(Gauge, NeedleEnds) {
-    struct Case { double d; QPoint outer, inner; };
+    struct Case {
+        double d;
+        QPoint outer, inner;
+    };
     const Case cases[] = {
-        {0.0, {218, 65}, {218, 123}},
-        {0.5, {268, 86}, {230, 124}},
-        {-0.5, {168, 86}, {206, 124}},
-        {0.55, {272, 90}, {231, 124}},
-        {0.1, {229, 66}, {220, 122}},
+        {0.0, {218, 65}, {218, 123}},  {0.5, {268, 86}, {230, 124}}, {-0.5, {168, 86}, {206, 124}},
+        {0.55, {272, 90}, {231, 124}}, {0.1, {229, 66}, {220, 122}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.d);
@@ -150,7 +155,14 @@ TEST(SignalView, SpectrumRows) {
 }
 
 TEST(SignalView, HarmonicsGridOffsets) {
-    struct Case { int note; int zoom; bool piano; double k; std::vector<int> first; int count; };
+    struct Case {
+        int note;
+        int zoom;
+        bool piano;
+        double k;
+        std::vector<int> first;
+        int count;
+    };
     const Case cases[] = {
         {69, 1, false, 0.0, {41, 82, 123, 164, 205, 246, 287, 327, 368, 409, 450, 491}, 12},
         {69, 1, true, 0.0025, {41, 83, 126, 171, 218, 268, 322, 380, 443, 511}, 10},
@@ -174,8 +186,11 @@ TEST(SignalView, HarmonicsGridOffsets) {
 TEST(Stave, ClefHysteresis) {
     // Boundaries C3 (white key 16, note 48) and G3 (white key 20, note 55).
     Clef clef = Clef::Treble;
-    const struct { int note; Clef expect; } steps[] = {
-        {54, Clef::Treble}, {48, Clef::Treble}, {47, Clef::Bass}, {54, Clef::Bass},
+    const struct {
+        int note;
+        Clef expect;
+    } steps[] = {
+        {54, Clef::Treble}, {48, Clef::Treble}, {47, Clef::Bass},   {54, Clef::Bass},
         {48, Clef::Bass},   {55, Clef::Treble}, {50, Clef::Treble},
     };
     for (const auto& s : steps) {
@@ -185,7 +200,13 @@ TEST(Stave, ClefHysteresis) {
 }
 
 TEST(Stave, PlacementAndOctaveMarks) {
-    struct Case { int note; Clef clef; HalfNoteStyle style; int index; int mark; };
+    struct Case {
+        int note;
+        Clef clef;
+        HalfNoteStyle style;
+        int index;
+        int mark;
+    };
     const Case cases[] = {
         {69, Clef::Treble, HalfNoteStyle::Auto, 8, 0},
         {72, Clef::Treble, HalfNoteStyle::Auto, 10, 0},
@@ -240,7 +261,10 @@ TEST(Keyboard, WhiteKeysAndTypes) {
 }
 
 TEST(Keyboard, KeyRectsAndHits) {
-    struct Case { int note; QRect upper, lower; };
+    struct Case {
+        int note;
+        QRect upper, lower;
+    };
     const Case cases[] = {
         {21, PanelRect(102, 274, 106, 284), PanelRect(102, 285, 109, 295)},
         {22, PanelRect(107, 274, 112, 284), PanelRect(107, 274, 112, 284)},

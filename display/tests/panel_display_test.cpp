@@ -16,7 +16,7 @@ namespace svt {
 namespace {
 
 class PanelDisplayTest : public ::testing::Test {
-protected:
+  protected:
     PanelDisplayTest() : panel_(skin_, 0, &host_), display_(panel_) {}
     QRgb At(int x, int y) const { return panel_.Composite().Pixel(x, y); }
     // Whether the 8 x 22 overlay at the note's place shows `image`.

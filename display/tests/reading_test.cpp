@@ -1,14 +1,16 @@
 // Pitch to note, jump filter, Manual folding, lamps and needle state.
+#include "display/Reading.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "display/Reading.h"
-
 namespace svt {
 namespace {
 
-double Hz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
+double Hz(double note) {
+    return 440.0 * std::exp2((note - 69.0) / 12.0);
+}
 
 ReadingInput Input(TuneMode mode, double hz, int current = 69, double cal = 0.0) {
     ReadingInput in;
@@ -22,16 +24,21 @@ ReadingInput Input(TuneMode mode, double hz, int current = 69, double cal = 0.0)
 }
 
 TEST(Reading, LampsAndNeedlePerDeviation) {
-    struct Case { double cents; bool flat, inTune, sharp; double d; };
+    struct Case {
+        double cents;
+        bool flat, inTune, sharp;
+        double d;
+    };
     const Case cases[] = {
-        {0, false, true, false, 0.0},       {15, false, true, true, 0.15},
-        {-15, true, true, false, -0.15},    {25, false, false, true, 0.25},
-        {-25, true, false, false, -0.25},   {9, false, true, false, 0.09},
+        {0, false, true, false, 0.0},     {15, false, true, true, 0.15},
+        {-15, true, true, false, -0.15},  {25, false, false, true, 0.25},
+        {-25, true, false, false, -0.25}, {9, false, true, false, 0.09},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cents);
         JumpFilter filter{69.0, 0};
-        const Reading r = ComputeReading(Input(TuneMode::Chromatic, Hz(69 + c.cents / 100)), filter);
+        const Reading r =
+            ComputeReading(Input(TuneMode::Chromatic, Hz(69 + c.cents / 100)), filter);
         EXPECT_EQ(r.displayedNote, 69);
         EXPECT_NEAR(r.deviation, c.d, 1e-9);
         EXPECT_EQ(r.flatLamp, c.flat);
@@ -69,7 +76,7 @@ TEST(Reading, LossOfPitchKeepsTheLastNoteDimmedAndTheNeedleGrey) {
     EXPECT_FALSE(r.needleLive);
     EXPECT_DOUBLE_EQ(r.needleDeviation, 0.2);
     EXPECT_EQ(r.frequency, 0.0);
-    r = ComputeReading(in, filter);          // then no note: dimmed, N kept
+    r = ComputeReading(in, filter);  // then no note: dimmed, N kept
     EXPECT_EQ(r.displayedNote, 0);
     EXPECT_FALSE(r.bright);
     EXPECT_EQ(r.currentNote, 69);

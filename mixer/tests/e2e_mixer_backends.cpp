@@ -11,10 +11,10 @@
 #include <mutex>
 #include <thread>
 
-#include "testsupport/PulseServer.h"
 #include "mixer/AlsaMixerBackend.h"
 #include "mixer/MixerControl.h"
 #include "mixer/PulseMixerBackend.h"
+#include "testsupport/PulseServer.h"
 
 namespace svt {
 namespace {

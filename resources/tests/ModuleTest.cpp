@@ -14,7 +14,7 @@ namespace svt {
 namespace {
 
 class Module : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { rm.UnloadLanguageModule(); }
     void TearDown() override { rm.UnloadLanguageModule(); }
     ResourceModule& rm = ResourceModule::Instance();
@@ -105,7 +105,8 @@ TEST_F(Module, BadModuleFilesAreRefusedAndChangeNothing) {
             EXPECT_FALSE(rm.LoadLanguageModule(c.path));
             EXPECT_FALSE(rm.LastError().isEmpty());
             if (QString(c.name) == "broken string table") {
-                EXPECT_TRUE(rm.LastError().contains("strings.json")) << rm.LastError().toStdString();
+                EXPECT_TRUE(rm.LastError().contains("strings.json"))
+                    << rm.LastError().toStdString();
             }
             EXPECT_EQ(rm.HasLanguageModule(), koreanFirst);
             EXPECT_EQ(rm.String(128), title);
@@ -154,7 +155,8 @@ TEST_F(Module, HandCursorAndIconAreMadeFromTheirImages) {
 
 TEST_F(Module, LanguageModuleCursorWithoutHotSpotUsesItsTopmostPaintedRow) {
     test::EnsureGuiApp();
-    ASSERT_TRUE(rm.LoadLanguageModule(test::TestModulePath("cursor.rcc"))) << rm.LastError().toStdString();
+    ASSERT_TRUE(rm.LoadLanguageModule(test::TestModulePath("cursor.rcc")))
+        << rm.LastError().toStdString();
     const QImage image = rm.Bitmap(20001);
     ASSERT_EQ(image.size(), QSize(8, 8));
     const QCursor cursor = rm.Cursor(414);

@@ -53,8 +53,10 @@ TEST(RccCheck, ChangedBytesNeverLeadOutsideTheFile) {
         const int changes = 1 + int(random() % 3);
         for (int i = 0; i < changes; ++i) bad[qsizetype(random() % bad.size())] = char(random());
         QString error;
-        if (CheckRccData(bad, &error)) ReadEverything(bad);
-        else ++refused;
+        if (CheckRccData(bad, &error))
+            ReadEverything(bad);
+        else
+            ++refused;
     }
     EXPECT_GT(refused, 0);
 }

@@ -112,9 +112,12 @@ TEST(SkinImages, EveryTableImageIsInTheProgramWithItsSize) {
     for (const ImageSize& row : SkinTable()) {
         for (int id : row.ids) {
             const QImage image = rm.Bitmap(id);
-            if (image.isNull()) missing.push_back(id);
-            else if (image.size() != QSize(row.width, row.height)) wrongSize.push_back(id);
-            else EXPECT_EQ(image.format(), QImage::Format_RGB32) << id;
+            if (image.isNull())
+                missing.push_back(id);
+            else if (image.size() != QSize(row.width, row.height))
+                wrongSize.push_back(id);
+            else
+                EXPECT_EQ(image.format(), QImage::Format_RGB32) << id;
         }
     }
     if (rm.Bitmap(570).isNull()) missing.push_back(570);  // tip title picture: size is the skin's
@@ -126,7 +129,7 @@ TEST(SkinImages, EveryTableImageIsInTheProgramWithItsSize) {
 // Reads the Korean module directly (not through the lookup, which would fall
 // back to English) to see what it carries itself.
 class KoreanImages : public ::testing::Test {
-protected:
+  protected:
     static constexpr const char* kRoot = "/skin_test_ko";
     void SetUp() override {
         ASSERT_TRUE(QResource::registerResource(test::KoreanModulePath(), kRoot));
@@ -144,8 +147,10 @@ TEST_F(KoreanImages, WordImagesAreReplacedByDifferentOnes) {
     std::vector<int> missing, same;
     for (int id : LanguageDependent()) {
         const QImage ko = Korean(id);
-        if (ko.isNull()) missing.push_back(id);
-        else if (ko == rm.Bitmap(id)) same.push_back(id);
+        if (ko.isNull())
+            missing.push_back(id);
+        else if (ko == rm.Bitmap(id))
+            same.push_back(id);
     }
     EXPECT_TRUE(missing.empty()) << "not in the Korean module: " << Join(missing).toStdString();
     EXPECT_TRUE(same.empty()) << "identical to English: " << Join(same).toStdString();

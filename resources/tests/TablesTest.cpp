@@ -4,8 +4,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QResource>
+#include <QTemporaryDir>
 #include <utility>
 #include <vector>
 
@@ -15,7 +15,9 @@
 namespace svt {
 namespace {
 
-const ResourceTable& English() { return ResourceModule::Instance().ProgramTable(); }
+const ResourceTable& English() {
+    return ResourceModule::Instance().ProgramTable();
+}
 
 ResourceTable Korean() {
     // Read the Korean tables on their own, without falling back to English.
@@ -52,7 +54,8 @@ TEST(Strings, ErrorTexts) {
     rm.UnloadLanguageModule();
     for (const auto& [id, text] : texts) EXPECT_EQ(rm.String(id), text) << id;
     const QString first = rm.String(61205);
-    EXPECT_TRUE(first.startsWith("Audio Capture Initialization Error\nCheck that the sound server"));
+    EXPECT_TRUE(
+        first.startsWith("Audio Capture Initialization Error\nCheck that the sound server"));
     EXPECT_TRUE(first.contains(" https://"));
     EXPECT_EQ(rm.String(57344), "Sonvale Tuner 2.2");
     EXPECT_EQ(rm.String(128), "Sonvale Tuner");
@@ -94,30 +97,81 @@ TEST(Menus, MainMenuCommandsAndTexts) {
     QStringList flat;
     Flatten(*English().Menu(128), &flat);
     const QStringList expected = {
-        "> &File", "57665 E&xit", "<",
-        "> &Tune", "32776 &Manual\tM", "32775 &Chromatic\tC", "-", "32780 &Off\tO", "-",
-        "32777 &Sound\tS", "<",
-        "> &View", "32784 Sound &Waveform\tW", "32785 Frequency &Spectrum", "-",
-        "32826 &Harmonics Grid\tH", "-", "32842 Zoom &In\t+", "32843 Zoom &Out\t-",
-        "32793 &Auto Scale\tZ", "<",
-        "> &Options", "> &Note Syllables Style", "32824 &Note Key (C D E F G A B)",
-        "32858 &Deutsch (C D E F G A H)", "32825 &Solfeggio (Do Re Mi Fa Sol La Si)",
-        "32848 Sol&fege (Do Re Mi Fa So La Ti)", "32854 &Japanese (Do Re Mi Fa Sol La Si)",
-        "32855 Ja&panese (Ha Ni Ho He To I Ro)", "32856 &Korean (Do Re Mi Fa Sol La Si)",
-        "32857 Ko&rean (Da La Ma Ba Sa Ga Na)", "<",
-        "32781 &Calibration...\tCtrl+C", "32868 C&ontrol Clef Change...",
-        "> &Half Note", "32796 &Auto Change\tA", "32795 Flat (&b) always\tb",
-        "32794 Sharp (&#) always\t#", "<", "-",
-        "> Ins&trument", "32849 Ge&neral     \tI", "32850 &Guitar", "32851 &Piano", "<",
-        "> Piano &Inharmonics", "32804 &Expand\t->", "32805 &Shrink\t<-",
-        "32782 Set &Inharmonics...\tCtrl+P", "<", "-",
-        "32837 &Preferences...", "32869 Always on &Top", "<",
-        "> &Input", "32801 &Microphone\tCtrl+M", "32802 &Line-In\tCtrl+L",
-        "32806 &Record Control...\tCtrl+R", "-", "32783 Microphone &Boost\tCtrl+B", "-",
-        "32822 &Noise Reduction\tN", "32823 &Capture Noise Print\tCtrl+N", "<",
-        "> &Help", "32771 &Help...\tF1", "32829 &Tip of the Day...", "-",
-        "32773 Online &Information...", "32846 Online &FAQ...", "32847 Online &User's Forum...",
-        "32774 Online &Check Update...", "-", "57664 &About Sonvale Tuner...", "<",
+        "> &File",
+        "57665 E&xit",
+        "<",
+        "> &Tune",
+        "32776 &Manual\tM",
+        "32775 &Chromatic\tC",
+        "-",
+        "32780 &Off\tO",
+        "-",
+        "32777 &Sound\tS",
+        "<",
+        "> &View",
+        "32784 Sound &Waveform\tW",
+        "32785 Frequency &Spectrum",
+        "-",
+        "32826 &Harmonics Grid\tH",
+        "-",
+        "32842 Zoom &In\t+",
+        "32843 Zoom &Out\t-",
+        "32793 &Auto Scale\tZ",
+        "<",
+        "> &Options",
+        "> &Note Syllables Style",
+        "32824 &Note Key (C D E F G A B)",
+        "32858 &Deutsch (C D E F G A H)",
+        "32825 &Solfeggio (Do Re Mi Fa Sol La Si)",
+        "32848 Sol&fege (Do Re Mi Fa So La Ti)",
+        "32854 &Japanese (Do Re Mi Fa Sol La Si)",
+        "32855 Ja&panese (Ha Ni Ho He To I Ro)",
+        "32856 &Korean (Do Re Mi Fa Sol La Si)",
+        "32857 Ko&rean (Da La Ma Ba Sa Ga Na)",
+        "<",
+        "32781 &Calibration...\tCtrl+C",
+        "32868 C&ontrol Clef Change...",
+        "> &Half Note",
+        "32796 &Auto Change\tA",
+        "32795 Flat (&b) always\tb",
+        "32794 Sharp (&#) always\t#",
+        "<",
+        "-",
+        "> Ins&trument",
+        "32849 Ge&neral     \tI",
+        "32850 &Guitar",
+        "32851 &Piano",
+        "<",
+        "> Piano &Inharmonics",
+        "32804 &Expand\t->",
+        "32805 &Shrink\t<-",
+        "32782 Set &Inharmonics...\tCtrl+P",
+        "<",
+        "-",
+        "32837 &Preferences...",
+        "32869 Always on &Top",
+        "<",
+        "> &Input",
+        "32801 &Microphone\tCtrl+M",
+        "32802 &Line-In\tCtrl+L",
+        "32806 &Record Control...\tCtrl+R",
+        "-",
+        "32783 Microphone &Boost\tCtrl+B",
+        "-",
+        "32822 &Noise Reduction\tN",
+        "32823 &Capture Noise Print\tCtrl+N",
+        "<",
+        "> &Help",
+        "32771 &Help...\tF1",
+        "32829 &Tip of the Day...",
+        "-",
+        "32773 Online &Information...",
+        "32846 Online &FAQ...",
+        "32847 Online &User's Forum...",
+        "32774 Online &Check Update...",
+        "-",
+        "57664 &About Sonvale Tuner...",
+        "<",
     };
     EXPECT_EQ(flat, expected);
 }
@@ -128,22 +182,41 @@ TEST(Menus, ContextMenuIsTheFirstPopupOf4049) {
     ASSERT_TRUE(menu[0].IsPopup());
     QStringList flat;
     Flatten(menu[0].children, &flat);
-    EXPECT_EQ(flat.join("|"),
-              QStringList({"32869 Always on Top", "-", "32776 Manual Tune", "32775 Chromatic Tune",
-                           "32780 Tune Off", "32777 Sound Tune", "-", "32784 Sound Waveform View",
-                           "32785 Frequency Spectrum View", "-", "> Note Syllables Style",
-                           "32824 &Note Key (C D E F G A B)", "32858 &Deutsch (C D E F G A H)",
-                           "32825 &Solfeggio (Do Re Mi Fa Sol La Si)",
-                           "32848 Sol&fege (Do Re Mi Fa So La Ti)",
-                           "32854 &Japanese (Do Re Mi Fa Sol La Si)",
-                           "32855 Ja&panese (Ha Ni Ho He To I Ro)",
-                           "32856 &Korean (Do Re Mi Fa Sol La Si)",
-                           "32857 Ko&rean (Da La Ma Ba Sa Ga Na)", "<", "> Half Note",
-                           "32796 &Auto Change\tA", "32795 Flat (&b) always\tb",
-                           "32794 Sharp (&#) always\t#", "<", "> Instrument",
-                           "32849 Ge&neral     \tI", "32850 &Guitar", "32851 &Piano", "<", "-",
-                           "32847 Online User's Forum...", "-", "57665 Exit"})
-                  .join("|"));
+    EXPECT_EQ(flat.join("|"), QStringList({"32869 Always on Top",
+                                           "-",
+                                           "32776 Manual Tune",
+                                           "32775 Chromatic Tune",
+                                           "32780 Tune Off",
+                                           "32777 Sound Tune",
+                                           "-",
+                                           "32784 Sound Waveform View",
+                                           "32785 Frequency Spectrum View",
+                                           "-",
+                                           "> Note Syllables Style",
+                                           "32824 &Note Key (C D E F G A B)",
+                                           "32858 &Deutsch (C D E F G A H)",
+                                           "32825 &Solfeggio (Do Re Mi Fa Sol La Si)",
+                                           "32848 Sol&fege (Do Re Mi Fa So La Ti)",
+                                           "32854 &Japanese (Do Re Mi Fa Sol La Si)",
+                                           "32855 Ja&panese (Ha Ni Ho He To I Ro)",
+                                           "32856 &Korean (Do Re Mi Fa Sol La Si)",
+                                           "32857 Ko&rean (Da La Ma Ba Sa Ga Na)",
+                                           "<",
+                                           "> Half Note",
+                                           "32796 &Auto Change\tA",
+                                           "32795 Flat (&b) always\tb",
+                                           "32794 Sharp (&#) always\t#",
+                                           "<",
+                                           "> Instrument",
+                                           "32849 Ge&neral     \tI",
+                                           "32850 &Guitar",
+                                           "32851 &Piano",
+                                           "<",
+                                           "-",
+                                           "32847 Online User's Forum...",
+                                           "-",
+                                           "57665 Exit"})
+                                  .join("|"));
 }
 
 TEST(Accelerators, KeysAndCommands) {
@@ -180,7 +253,8 @@ TEST(Accelerators, KeysAndCommands) {
         {Qt::Key_PageDown, none, false, 32812},  {Qt::Key_F1, none, false, 32771},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(commandOf(r.key, r.mods, r.typed), r.command) << QKeySequence(r.key).toString().toStdString();
+        EXPECT_EQ(commandOf(r.key, r.mods, r.typed), r.command)
+            << QKeySequence(r.key).toString().toStdString();
     EXPECT_EQ(table.size(), 43);
     for (const Accelerator& a : table)
         if (a.commandId == 32782) {
@@ -191,21 +265,22 @@ TEST(Accelerators, KeysAndCommands) {
 TEST(Accelerators, KeyPressesFindTheirCommands) {
     const QList<Accelerator> table = *English().Accelerators(128);
     const Qt::KeyboardModifiers none, shift(Qt::ShiftModifier), ctrl(Qt::ControlModifier),
-        alt(Qt::AltModifier), keypad(Qt::KeypadModifier), altGr(Qt::ControlModifier | Qt::AltModifier);
+        alt(Qt::AltModifier), keypad(Qt::KeypadModifier),
+        altGr(Qt::ControlModifier | Qt::AltModifier);
     struct Press {
         int key;
         Qt::KeyboardModifiers mods;
         const char* text;
         int command;
     } presses[] = {
-        {Qt::Key_Plus, shift, "+", 32842},        // '+' on the main keyboard needs Shift
+        {Qt::Key_Plus, shift, "+", 32842},  // '+' on the main keyboard needs Shift
         {Qt::Key_Plus, keypad, "+", 32842},
         {Qt::Key_Minus, none, "-", 32843},
         {Qt::Key_NumberSign, shift, "#", 32794},  // Shift+3
         {Qt::Key_NumberSign, altGr, "#", 32794},  // layouts with # on AltGr
         {Qt::Key_B, none, "b", 32795},
         {Qt::Key_B, ctrl, "\x02", 32783},
-        {Qt::Key_B, shift, "B", 0},               // letters match without Shift only
+        {Qt::Key_B, shift, "B", 0},  // letters match without Shift only
         {Qt::Key_0, alt, "", 32786},
         {Qt::Key_Up, none, "", 32809},
         {Qt::Key_Up, keypad, "", 32809},
@@ -258,7 +333,8 @@ TEST(Dialogs, CalibrationTemplate) {
     }
     const DialogControl* edit = d.Control(1000);
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->style, quint32(DialogControl::AlignRight | DialogControl::Number | DialogControl::Border));
+    EXPECT_EQ(edit->style,
+              quint32(DialogControl::AlignRight | DialogControl::Number | DialogControl::Border));
     EXPECT_EQ(d.Control(1002)->style, quint32(DialogControl::AutoTicks));
 }
 
@@ -353,8 +429,10 @@ TEST(Korean, MenusAndDialogsMatchTheEnglishOnes) {
             EXPECT_EQ(a.style, b.style);
             EXPECT_EQ(a.bitmap, b.bitmap);
             EXPECT_EQ(a.items.size(), b.items.size());
-            if (Neutral(a.text)) EXPECT_EQ(a.text, b.text);
-            else EXPECT_TRUE(HasHangul(b.text)) << it.key() << ": " << a.text.toStdString();
+            if (Neutral(a.text))
+                EXPECT_EQ(a.text, b.text);
+            else
+                EXPECT_TRUE(HasHangul(b.text)) << it.key() << ": " << a.text.toStdString();
         }
     }
     // The language list stays sorted with English first in both languages.
@@ -414,7 +492,8 @@ TEST(TableLoad, MalformedDataIsRefusedWithTheFileNamed) {
                            "controls": [{"kind": "knob", "rect": [0, 0, 1, 1]}]}})"},
         {"dialogs.json", R"({"135": {"caption": "c", "size": [10, 10], "font": ["Arial", 8],
                            "controls": [{"kind": "static", "rect": [0, 0, 1]}]}})"},
-        {"dialogs.json", R"({"135": {"caption": "c", "size": [10], "font": ["Arial", 8], "controls": []}})"},
+        {"dialogs.json",
+         R"({"135": {"caption": "c", "size": [10], "font": ["Arial", 8], "controls": []}})"},
         {"dialogs.json", R"({"135": {"caption": "c", "size": [10, 10], "font": ["Arial", 8],
                            "controls": [{"kind": "picture", "rect": [0, 0, 1, 1]}]}})"},
         {"cursors.json", R"({"414": {"hotspot": [1, 1]}})"},

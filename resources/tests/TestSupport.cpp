@@ -18,7 +18,9 @@ void EnsureGuiApp() {
     static QGuiApplication app(argc, argv);
 }
 
-QString KoreanModulePath() { return QStringLiteral(SVT_LANGUAGE_MODULE); }
+QString KoreanModulePath() {
+    return QStringLiteral(SVT_LANGUAGE_MODULE);
+}
 
 QString TestModulePath(const QString& name) {
     return QStringLiteral(SVT_TEST_MODULE_DIR) + "/" + name;
@@ -39,7 +41,8 @@ const QTemporaryDir& TempDir() {
 QString WriteTemp(const QString& name, const QByteArray& bytes) {
     const QString path = TempDir().path() + "/" + name;
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) return {};
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        return {};
     return path;
 }
 

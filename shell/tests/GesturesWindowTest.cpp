@@ -16,9 +16,9 @@
 #include "display/SessionTypes.h"
 #include "display/SkinPanel.h"
 #include "shell/tests/WindowGrab.h"
-#include "tuner/ProfileStore.h"
 #include "testsupport/PitchMeasure.h"
 #include "testsupport/PulseServer.h"
+#include "tuner/ProfileStore.h"
 
 namespace svt {
 namespace {

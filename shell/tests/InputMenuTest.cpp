@@ -52,7 +52,7 @@ void AnswerNextBox(QMessageBox::StandardButton button, QString* seen) {
 
 class InputMenuTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void inputCommandsFollowTheMixer();
     void pickerChoosesTheHighlightedEntry();
 };
@@ -87,7 +87,8 @@ void InputMenuTest::inputCommandsFollowTheMixer() {
 
     QCOMPARE(frame.View().InputLevel(), 63);
     QVERIFY(frame.RunCommand(kCmdLevelDown));
-    QCOMPARE(state->Find(4)->values, std::vector<int32_t>{static_cast<int32_t>(65535.0 * 248 / 255)});
+    QCOMPARE(state->Find(4)->values,
+             std::vector<int32_t>{static_cast<int32_t>(65535.0 * 248 / 255)});
 }
 
 void InputMenuTest::pickerChoosesTheHighlightedEntry() {

@@ -71,7 +71,7 @@ class WindowE2eTest : public QObject {
     void koreanSystemGetsTheKoreanInterface();
     void cleanupTestCase() { pulse_.reset(); }
 
-private:
+  private:
     QProcess* Start(const QStringList& extra = {}, const QString& sessionBus = {},
                     const QString& lang = "C.UTF-8");
 

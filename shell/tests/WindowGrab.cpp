@@ -19,8 +19,7 @@ QString Run(const QString& program, const QStringList& args, int timeoutMs) {
 }
 
 QProcess* StartTuner(QObject* parent, const QString& runtimeDir, const QString& settingsFile,
-                     const QStringList& extra, const QString& sessionBus,
-                     const QString& lang) {
+                     const QStringList& extra, const QString& sessionBus, const QString& lang) {
     ProfileStore(settingsFile).WriteProfileInt("Tips", "ShowTips", 0);
     auto* p = new QProcess(parent);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

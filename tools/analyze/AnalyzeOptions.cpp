@@ -145,7 +145,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return fail("a sound file is analysed without --live; use --live --input FILE");
         if (!o.device.empty() && !o.input.empty())
             return fail("--device and --input cannot be combined");
-        if (!o.noisePrintFile.empty()) return fail("--noise-print works on sound files, not with --live");
+        if (!o.noisePrintFile.empty())
+            return fail("--noise-print works on sound files, not with --live");
     } else {
         if (!o.device.empty() || !o.input.empty() || !o.audioApi.empty() || o.blocks > 0)
             return fail("--device, --input, --audio-api and --blocks need --live");

@@ -91,7 +91,9 @@ class LiveListener : public AnalysisListener {
 
 std::atomic<LiveListener*> LiveListener::current_{nullptr};
 
-void OnSignal(int) { gStopRequested = 1; }
+void OnSignal(int) {
+    gStopRequested = 1;
+}
 
 // The capture input from the environment, then the options.
 bool ChooseInput(const AnalyzeOptions& options, CaptureChoice* choice, std::string* error) {
@@ -114,7 +116,9 @@ bool ChooseInput(const AnalyzeOptions& options, CaptureChoice* choice, std::stri
 
 }  // namespace
 
-void RequestLiveStop() { gStopRequested = 1; }
+void RequestLiveStop() {
+    gStopRequested = 1;
+}
 
 int ListCaptureDevices(const AnalyzeOptions& options, std::ostream& out, std::ostream& err) {
     CaptureChoice choice;
@@ -184,8 +188,8 @@ int AnalyzeLive(const AnalyzeOptions& options, std::ostream& out, std::ostream& 
             return 2;
         } else {
             writer.Begin();
-            if (analyzer->Start(0, 69, options.mode, options.inharmonicity, false, nullptr,
-                                nullptr, options.lowestNote, options.highestNote) == 0) {
+            if (analyzer->Start(0, 69, options.mode, options.inharmonicity, false, nullptr, nullptr,
+                                options.lowestNote, options.highestNote) == 0) {
                 listener.Wait();
                 analyzer->Stop();
             }

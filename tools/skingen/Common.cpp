@@ -25,16 +25,34 @@ constexpr std::array<std::uint8_t, 10> kSegments{0x3F, 0x06, 0x5B, 0x4F, 0x66,
 std::vector<QPoint> SegmentPixels(int seg, int w, int h) {
     const int mid = (h - 1) / 2, r = w - 1, b = h - 1;
     std::vector<QPoint> px;
-    auto row = [&](int y) { for (int x = 1; x < r; ++x) px.push_back({x, y}); };
-    auto col = [&](int x, int y0, int y1) { for (int y = y0; y <= y1; ++y) px.push_back({x, y}); };
+    auto row = [&](int y) {
+        for (int x = 1; x < r; ++x) px.push_back({x, y});
+    };
+    auto col = [&](int x, int y0, int y1) {
+        for (int y = y0; y <= y1; ++y) px.push_back({x, y});
+    };
     switch (seg) {
-        case 0: row(0); break;
-        case 1: col(r, 1, mid - 1); break;
-        case 2: col(r, mid + 1, b - 1); break;
-        case 3: row(b); break;
-        case 4: col(0, mid + 1, b - 1); break;
-        case 5: col(0, 1, mid - 1); break;
-        default: row(mid); break;
+        case 0:
+            row(0);
+            break;
+        case 1:
+            col(r, 1, mid - 1);
+            break;
+        case 2:
+            col(r, mid + 1, b - 1);
+            break;
+        case 3:
+            row(b);
+            break;
+        case 4:
+            col(0, mid + 1, b - 1);
+            break;
+        case 5:
+            col(0, 1, mid - 1);
+            break;
+        default:
+            row(mid);
+            break;
     }
     return px;
 }
@@ -107,8 +125,8 @@ void FillBrushedMetal(QPainter& p, const QRect& rect, QColor base, unsigned seed
     p.restore();
 }
 
-void DrawEngraved(QPainter& p, const QRectF& box, int flags, const QString& text,
-                  const QFont& font, QColor color) {
+void DrawEngraved(QPainter& p, const QRectF& box, int flags, const QString& text, const QFont& font,
+                  QColor color) {
     p.save();
     p.setFont(font);
     p.setPen(QColor(0, 0, 0, 170));

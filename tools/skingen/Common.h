@@ -35,9 +35,9 @@ inline const QColor kSignalText{206, 232, 238};
 inline const QColor kNotePanel{255, 255, 255};
 inline const QColor kNoteInk{0, 0, 0};
 inline const QColor kNoteGrey{128, 128, 128};
-inline const QColor kLedOn{255, 92, 48};         // LED segment lit
-inline const QColor kLedOff{52, 22, 18};         // LED segment unlit
-inline const QColor kLedWindow{18, 8, 8};        // behind LED digits
+inline const QColor kLedOn{255, 92, 48};   // LED segment lit
+inline const QColor kLedOff{52, 22, 18};   // LED segment unlit
+inline const QColor kLedWindow{18, 8, 8};  // behind LED digits
 inline const QColor kLampRed{236, 48, 40};
 inline const QColor kLampGreen{70, 230, 90};
 inline const QColor kLampAmber{255, 176, 40};
@@ -69,7 +69,7 @@ void DrawPixelLedSign(QImage& img, QPoint at, bool plus, QColor on, QColor off, 
 void FillBrushedMetal(QPainter& p, const QRect& rect, QColor base, unsigned seed);
 
 // Text drawn as if engraved: a dark offset shadow under the light glyphs.
-void DrawEngraved(QPainter& p, const QRectF& box, int flags, const QString& text,
-                  const QFont& font, QColor color = pal::kEngrave);
+void DrawEngraved(QPainter& p, const QRectF& box, int flags, const QString& text, const QFont& font,
+                  QColor color = pal::kEngrave);
 
 }  // namespace skingen

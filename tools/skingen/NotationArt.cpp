@@ -57,10 +57,12 @@ QPainterPath FlatPath(double x, double y, double unit) {
     // a point at the foot of the stem.
     QPainterPath bowl;
     bowl.moveTo(sx, y - 0.28 * s);
-    bowl.cubicTo(sx + 0.45 * s, y - 0.78 * s, sx + 1.12 * s, y - 0.55 * s, sx + 0.86 * s, y - 0.02 * s);
+    bowl.cubicTo(sx + 0.45 * s, y - 0.78 * s, sx + 1.12 * s, y - 0.55 * s, sx + 0.86 * s,
+                 y - 0.02 * s);
     bowl.cubicTo(sx + 0.68 * s, y + 0.28 * s, sx + 0.35 * s, y + 0.45 * s, sx, y + 0.55 * s);
     bowl.lineTo(sx, y + 0.28 * s);
-    bowl.cubicTo(sx + 0.38 * s, y + 0.12 * s, sx + 0.66 * s, y - 0.08 * s, sx + 0.62 * s, y - 0.28 * s);
+    bowl.cubicTo(sx + 0.38 * s, y + 0.12 * s, sx + 0.66 * s, y - 0.08 * s, sx + 0.62 * s,
+                 y - 0.28 * s);
     bowl.cubicTo(sx + 0.57 * s, y - 0.48 * s, sx + 0.3 * s, y - 0.42 * s, sx, y - 0.08 * s);
     bowl.closeSubpath();
     return shape.united(bowl).simplified();

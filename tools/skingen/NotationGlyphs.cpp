@@ -19,10 +19,10 @@ constexpr int kGlyphW = 32, kGlyphH = 46;
 struct SyllableSet {
     QString family;
     int weight;
-    bool latin;                  // shares the octave digit's baseline
-    int minStretch;              // how far names may be narrowed, percent
-    double embolden;             // outline width added to thin faces
-    QStringList names;           // for A B C D E F G
+    bool latin;         // shares the octave digit's baseline
+    int minStretch;     // how far names may be narrowed, percent
+    double embolden;    // outline width added to thin faces
+    QStringList names;  // for A B C D E F G
     const skin::GlyphStyleIds& ids;
 };
 
@@ -45,7 +45,8 @@ SetFont FitAll(const QString& family, int weight, const QStringList& names, QSiz
             bool fits = true;
             for (const QString& n : names) {
                 const QRectF ink = InkBounds(font, n);
-                fits = fits && ink.width() * stretch / 100 <= box.width() && ink.height() <= box.height();
+                fits = fits && ink.width() * stretch / 100 <= box.width() &&
+                       ink.height() <= box.height();
             }
             if (fits) return {font, box.width()};
         }

@@ -13,9 +13,9 @@ namespace skingen::notation {
 namespace {
 
 constexpr int kWhiteKeys = 52;
-constexpr int kPitch = 9;        // white key pitch in pixels
-constexpr int kFaceRows = 22;    // rows of the key faces; the rest is the key front
-constexpr int kBlackRows = 13;   // rows of a black key
+constexpr int kPitch = 9;       // white key pitch in pixels
+constexpr int kFaceRows = 22;   // rows of the key faces; the rest is the key front
+constexpr int kBlackRows = 13;  // rows of a black key
 constexpr int kHeight = 25;
 
 struct Mark {
@@ -29,7 +29,9 @@ QColor Mix(QColor a, QColor b, double t) {
                   int(a.blue() + (b.blue() - a.blue()) * t + 0.5));
 }
 
-QColor Darker(QColor c, double f) { return Mix(QColor(0, 0, 0), c, f); }
+QColor Darker(QColor c, double f) {
+    return Mix(QColor(0, 0, 0), c, f);
+}
 
 // Natural letters from A upwards; black keys follow A, C, D, F and G.
 bool HasBlackAfter(int w) {
@@ -52,11 +54,11 @@ void DrawWhiteKey(QImage& img, int x0, Mark m) {
     const QColor bottom = m.shaded ? kKeyShade.lighter(108) : QColor(252, 252, 250);
     for (int y = 0; y < kFaceRows; ++y) {
         QColor c = Mix(top, bottom, std::min(1.0, y / 12.0));
-        if (y == 0) c = Darker(c, 0.62);   // shadow of the panel edge
+        if (y == 0) c = Darker(c, 0.62);  // shadow of the panel edge
         if (y == 1) c = Darker(c, 0.86);
         for (int dx = 0; dx < kPitch - 1; ++dx) {
             QColor k = c;
-            if (dx == kPitch - 2) k = Darker(k, 0.9);          // right side in shade
+            if (dx == kPitch - 2) k = Darker(k, 0.9);  // right side in shade
             if (dx == 0 && y > 1) k = Mix(k, QColor(255, 255, 255), 0.35);
             if (y == kFaceRows - 1) k = Darker(k, 0.9);
             img.setPixelColor(x0 + dx, y, k);
@@ -65,12 +67,14 @@ void DrawWhiteKey(QImage& img, int x0, Mark m) {
     // Rounded lower corners.
     const QColor gap = img.pixelColor(x0 + kPitch - 1, 0);
     for (int dx : {0, kPitch - 2})
-        img.setPixelColor(x0 + dx, kFaceRows - 1, Mix(img.pixelColor(x0 + dx, kFaceRows - 1), gap, 0.55));
+        img.setPixelColor(x0 + dx, kFaceRows - 1,
+                          Mix(img.pixelColor(x0 + dx, kFaceRows - 1), gap, 0.55));
     // The key front below the face.
     const QColor front[3] = {QColor(206, 206, 202), QColor(172, 172, 168), QColor(120, 120, 118)};
     for (int y = 0; y < 3; ++y) {
         for (int dx = 0; dx < kPitch - 1; ++dx) img.setPixelColor(x0 + dx, kFaceRows + y, front[y]);
-        img.setPixelColor(x0 + kPitch - 1, kFaceRows + y, Darker(front[y], 0.6));  // joint between fronts
+        img.setPixelColor(x0 + kPitch - 1, kFaceRows + y,
+                          Darker(front[y], 0.6));  // joint between fronts
     }
 }
 
@@ -80,9 +84,12 @@ void DrawBlackKey(QImage& img, int x, Mark m) {
     for (int y = 0; y < kBlackRows; ++y) {
         for (int dx = 0; dx < 7; ++dx) {
             QColor c = body;
-            if (y >= kBlackRows - 3) c = y == kBlackRows - 1 ? Darker(body, 0.7) : Mix(body, shine, 0.55);
-            else if (dx == 1 && y >= 1) c = Mix(body, shine, 0.8);
-            else if (dx == 2 && y >= 1) c = Mix(body, shine, 0.25);
+            if (y >= kBlackRows - 3)
+                c = y == kBlackRows - 1 ? Darker(body, 0.7) : Mix(body, shine, 0.55);
+            else if (dx == 1 && y >= 1)
+                c = Mix(body, shine, 0.8);
+            else if (dx == 2 && y >= 1)
+                c = Mix(body, shine, 0.25);
             if (dx == 0 || dx == 6) c = Darker(c, 0.55);
             img.setPixelColor(x + dx, y, c);
         }
@@ -112,8 +119,10 @@ QImage RenderKeyboard(const std::map<int, Mark>& marks) {
     p.setRenderHint(QPainter::Antialiasing);
     for (const auto& [key, mark] : marks) {
         if (!mark.dot) continue;
-        if (key >= 100) DrawDot(p, QPointF((key - 100) * kPitch + 5 + 3.5, 7.0), 2.3);
-        else DrawDot(p, QPointF(key * kPitch + 4.0, 16.5), 2.7);
+        if (key >= 100)
+            DrawDot(p, QPointF((key - 100) * kPitch + 5 + 3.5, 7.0), 2.3);
+        else
+            DrawDot(p, QPointF(key * kPitch + 4.0, 16.5), 2.7);
     }
     return img;
 }
@@ -128,7 +137,7 @@ void DrawKeyboardImages(SkinWriter& out) {
     // right), D1 (black keys on both sides), E1 (black key to the left), C8.
     struct Shape {
         int firstId;
-        int key;     // as in RenderKeyboard's marks
+        int key;  // as in RenderKeyboard's marks
         int x;
         int width;
     };
@@ -142,7 +151,8 @@ void DrawKeyboardImages(SkinWriter& out) {
     const Mark kinds[] = {{true, false}, {false, true}, {true, true}};
     for (const Shape& s : shapes)
         for (int k = 0; k < 3; ++k)
-            out.Put(s.firstId + k, RenderKeyboard({{s.key, kinds[k]}}).copy(s.x, 0, s.width, kHeight));
+            out.Put(s.firstId + k,
+                    RenderKeyboard({{s.key, kinds[k]}}).copy(s.x, 0, s.width, kHeight));
 }
 
 }  // namespace skingen::notation

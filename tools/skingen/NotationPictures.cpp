@@ -82,7 +82,8 @@ void GaugeEmblem(QPainter& p, QPointF pivot, double radius) {
     p.setRenderHint(QPainter::Antialiasing);
     const double span = 0.8;  // radians either side at ±50 cents
     QPainterPath face;
-    const QRectF outer(pivot.x() - radius * 1.12, pivot.y() - radius * 1.12, radius * 2.24, radius * 2.24);
+    const QRectF outer(pivot.x() - radius * 1.12, pivot.y() - radius * 1.12, radius * 2.24,
+                       radius * 2.24);
     face.moveTo(pivot);
     face.arcTo(outer, 90 - 57.3, 2 * 57.3);
     face.closeSubpath();
@@ -122,8 +123,9 @@ void Engrave(QPainter& p, QPoint at, const QImage& ink, QColor color) {
     QImage mask(ink.size(), QImage::Format_ARGB32);
     for (int y = 0; y < ink.height(); ++y)
         for (int x = 0; x < ink.width(); ++x)
-            mask.setPixelColor(x, y, QColor(color.red(), color.green(), color.blue(),
-                                            255 - qGray(ink.pixel(x, y))));
+            mask.setPixelColor(
+                x, y,
+                QColor(color.red(), color.green(), color.blue(), 255 - qGray(ink.pixel(x, y))));
     p.drawImage(at, mask);
 }
 

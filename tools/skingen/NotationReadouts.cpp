@@ -28,14 +28,15 @@ enum class Align { Left, Centre, Right };
 
 // `text` in a cell of its own. A label too wide for the cell is first
 // narrowed (down to 80 %), then set a pixel size smaller until it fits.
-QImage TextCell(int w, int h, QColor bg, QColor fg, const QString& text, QFont font,
-                int baseline, Align align, int left = 0) {
+QImage TextCell(int w, int h, QColor bg, QColor fg, const QString& text, QFont font, int baseline,
+                Align align, int left = 0) {
     QImage img = NewImage(w, h, bg);
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing);
     const double room = w - (align == Align::Centre ? 0 : left);
     auto inkWidth = [&text](const QFont& f) { return QFontMetricsF(f).boundingRect(text).width(); };
-    while (font.pixelSize() > 6 && inkWidth(font) * 0.8 > room) font.setPixelSize(font.pixelSize() - 1);
+    while (font.pixelSize() > 6 && inkWidth(font) * 0.8 > room)
+        font.setPixelSize(font.pixelSize() - 1);
     const double squeeze = std::min(1.0, room / inkWidth(font));
     p.setFont(font);
     p.setPen(fg);

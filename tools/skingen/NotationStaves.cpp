@@ -16,7 +16,7 @@
 namespace skingen::notation {
 namespace {
 
-constexpr double kSpace = 8.0;          // one staff space in pixels
+constexpr double kSpace = 8.0;  // one staff space in pixels
 constexpr int kStaveW = 36, kStaveH = 88;
 constexpr int kClefW = 38, kClefH = 60;
 constexpr int kStaveTop = 41, kClefTop = 55;
@@ -24,7 +24,9 @@ const QColor kStaffInk(40, 40, 40);
 const QColor kInk(0, 0, 0);
 
 // Window row of a staff position.
-constexpr int PositionRow(int p) { return 121 - 4 * p; }
+constexpr int PositionRow(int p) {
+    return 121 - 4 * p;
+}
 
 void DrawStaffLines(QImage& img, int windowTop) {
     for (int p = 5; p <= 13; p += 2) {
@@ -45,7 +47,8 @@ QPainterPath VariableStroke(const std::vector<StrokePoint>& pts, double ox, doub
     shape.setFillRule(Qt::WindingFill);
     auto at = [&](int i) { return pts[std::clamp<int>(i, 0, int(pts.size()) - 1)]; };
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        const StrokePoint p0 = at(int(i) - 1), p1 = at(int(i)), p2 = at(int(i) + 1), p3 = at(int(i) + 2);
+        const StrokePoint p0 = at(int(i) - 1), p1 = at(int(i)), p2 = at(int(i) + 1),
+                          p3 = at(int(i) + 2);
         const int steps = 24;
         for (int k = 0; k < steps; ++k) {
             const double t = double(k) / steps, t2 = t * t, t3 = t2 * t;
@@ -60,7 +63,8 @@ QPainterPath VariableStroke(const std::vector<StrokePoint>& pts, double ox, doub
         }
     }
     const StrokePoint e = pts.back();
-    shape.addEllipse(QPointF(ox + kSpace * e.x, oy - kSpace * e.y), kSpace * e.w / 2, kSpace * e.w / 2);
+    shape.addEllipse(QPointF(ox + kSpace * e.x, oy - kSpace * e.y), kSpace * e.w / 2,
+                     kSpace * e.w / 2);
     return shape;
 }
 
@@ -69,11 +73,11 @@ QImage TrebleClef() {
     DrawStaffLines(img, kClefTop);
     // Staff spaces, y up from the G line, x from the stem.
     const std::vector<StrokePoint> curl = {
-        {0.32, 0.28, 0.10}, {-0.22, 0.45, 0.14}, {-0.68, 0.05, 0.20}, {-0.55, -0.62, 0.26},
-        {0.15, -1.02, 0.32}, {0.90, -0.78, 0.36}, {1.28, -0.05, 0.40}, {1.08, 0.72, 0.38},
-        {0.48, 1.25, 0.32}, {-0.20, 1.80, 0.28}, {-0.66, 2.50, 0.24}, {-0.68, 3.25, 0.20},
-        {-0.32, 3.95, 0.15}, {0.12, 4.38, 0.12}, {0.52, 4.12, 0.14}, {0.62, 3.52, 0.16},
-        {0.36, 2.80, 0.18}, {0.12, 1.90, 0.19}, {0.04, 0.60, 0.19}, {0.06, -0.80, 0.19},
+        {0.32, 0.28, 0.10},  {-0.22, 0.45, 0.14},  {-0.68, 0.05, 0.20},  {-0.55, -0.62, 0.26},
+        {0.15, -1.02, 0.32}, {0.90, -0.78, 0.36},  {1.28, -0.05, 0.40},  {1.08, 0.72, 0.38},
+        {0.48, 1.25, 0.32},  {-0.20, 1.80, 0.28},  {-0.66, 2.50, 0.24},  {-0.68, 3.25, 0.20},
+        {-0.32, 3.95, 0.15}, {0.12, 4.38, 0.12},   {0.52, 4.12, 0.14},   {0.62, 3.52, 0.16},
+        {0.36, 2.80, 0.18},  {0.12, 1.90, 0.19},   {0.04, 0.60, 0.19},   {0.06, -0.80, 0.19},
         {0.12, -1.90, 0.18}, {-0.02, -2.45, 0.16}, {-0.42, -2.64, 0.14}, {-0.78, -2.42, 0.14},
     };
     const double ox = 19.5, oy = PositionRow(7) - kClefTop + 0.5;
@@ -90,7 +94,7 @@ QImage BassClef() {
     DrawStaffLines(img, kClefTop);
     // Staff spaces, y up from the F line, x from the head of the clef.
     const std::vector<StrokePoint> hook = {
-        {0.05, 0.30, 0.16}, {0.40, 0.82, 0.22}, {1.10, 1.02, 0.28}, {1.72, 0.62, 0.36},
+        {0.05, 0.30, 0.16},  {0.40, 0.82, 0.22},  {1.10, 1.02, 0.28},  {1.72, 0.62, 0.36},
         {1.92, -0.20, 0.38}, {1.62, -1.15, 0.32}, {0.95, -1.95, 0.20}, {-0.05, -2.55, 0.08},
     };
     const double ox = 8.5, oy = PositionRow(11) - kClefTop + 0.5;
@@ -128,7 +132,8 @@ QImage Stave(int position, Accidental acc) {
     // Ledger lines at 1 and 3 below the staff, 15 and 17 above it.
     for (int q : {1, 3, 15, 17}) {
         const bool needed = q < 5 ? position <= q : position >= q;
-        if (needed) p.fillRect(QRect(int(kHeadX) - 9, PositionRow(q) - kStaveTop, 19, 1), kStaffInk);
+        if (needed)
+            p.fillRect(QRect(int(kHeadX) - 9, PositionRow(q) - kStaveTop, 19, 1), kStaffInk);
     }
     p.setRenderHint(QPainter::Antialiasing);
     const double cy = PositionRow(position) - kStaveTop + 0.5;

@@ -69,11 +69,11 @@ void Title(QPainter& p, const PanelText& t) {
                  QColor(232, 234, 238));
     QFont small = SkinFont(ko ? kHangul : kSans, ko ? 11 : 10, ko ? QFont::Bold : QFont::Normal);
     if (!ko) small.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    DrawEngraved(p, QRectF(16, 25, 110, 13), Qt::AlignLeft | Qt::AlignVCenter, t.subtitle,
-                 small, QColor(255, 140, 52));
+    DrawEngraved(p, QRectF(16, 25, 110, 13), Qt::AlignLeft | Qt::AlignVCenter, t.subtitle, small,
+                 QColor(255, 140, 52));
     // The model line, small, at the top right.
-    DrawLabel(p, QRectF(430, 9, 228, 10), t.modelLine, t.lang, 7,
-              Qt::AlignRight | Qt::AlignVCenter, kCaption);
+    DrawLabel(p, QRectF(430, 9, 228, 10), t.modelLine, t.lang, 7, Qt::AlignRight | Qt::AlignVCenter,
+              kCaption);
 }
 
 void ModeArea(QPainter& p, const PanelText& t) {
@@ -117,8 +117,8 @@ void CalibrationArea(QPainter& p, const PanelText& t) {
 }
 
 void HalfNoteArea(QPainter& p, const PanelText& t) {
-    DrawLabel(p, QRectF(geo::kHalfNoteLabels[0]).adjusted(-4, 0, 5, 1), t.halfAutoLabel, t.lang,
-              8, Qt::AlignCenter, pal::kEngrave);
+    DrawLabel(p, QRectF(geo::kHalfNoteLabels[0]).adjusted(-4, 0, 5, 1), t.halfAutoLabel, t.lang, 8,
+              Qt::AlignCenter, pal::kEngrave);
     DrawSharpSign(p, QRectF(566.5, 86.5, 7, 10), pal::kEngrave);
     DrawFlatSign(p, QRectF(530.5, 85.5, 6, 11), pal::kEngrave);
     Caption(p, QRectF(515, 121, 76, 10), t.halfNote, t.lang);
@@ -139,14 +139,12 @@ void ZoomArea(QPainter& p, const PanelText& t) {
     const QString labels[8] = {t.zoomAuto, "1", "2", "4", "8", "16", "32", "64"};
     // The knob image is language-neutral: keep the words out of it.
     p.save();
-    p.setClipRegion(QRegion(0, 0, geo::kPanelW, geo::kPanelH) -
-                    QRegion(geo::kZoomKnob.Rect()));
+    p.setClipRegion(QRegion(0, 0, geo::kPanelW, geo::kPanelH) - QRegion(geo::kZoomKnob.Rect()));
     // Each word sits inside its pointer rectangle but clear of the knob.
-    const QRectF boxes[8] = {{7, 230, 19, 9},  {18, 222, 8, 9},  {18, 214, 8, 9},
-                             {24, 205, 11, 8}, {35, 205, 10, 8}, {45, 205, 11, 8},
-                             {54, 214, 9, 9},  {54, 222, 11, 9}};
-    const int align[8] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignHCenter,
-                          Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft};
+    const QRectF boxes[8] = {{7, 230, 19, 9},  {18, 222, 8, 9},  {18, 214, 8, 9}, {24, 205, 11, 8},
+                             {35, 205, 10, 8}, {45, 205, 11, 8}, {54, 214, 9, 9}, {54, 222, 11, 9}};
+    const int align[8] = {Qt::AlignLeft,    Qt::AlignRight,   Qt::AlignRight, Qt::AlignHCenter,
+                          Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft,  Qt::AlignLeft};
     std::vector<RowLabel> numbers;
     for (int k = 1; k < 8; ++k)
         numbers.push_back({boxes[k], labels[k], align[k] | Qt::AlignVCenter});

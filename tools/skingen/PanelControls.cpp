@@ -15,7 +15,9 @@ namespace {
 using geo::Place;
 
 // A new control image: the plain panel under `place`.
-QImage Under(const QImage& base, const Place& place) { return Crop(base, place.Rect()); }
+QImage Under(const QImage& base, const Place& place) {
+    return Crop(base, place.Rect());
+}
 
 // Angle (clockwise from up) from `centre` towards the middle of `label`.
 double AngleTo(QPointF centre, const QRect& label) {
@@ -28,8 +30,8 @@ const QColor kLedAmber(255, 184, 48);
 const QColor kLedRed(240, 56, 44);
 
 // A small status LED with a word beside it (view, input and capture lamps).
-QImage LampLabel(const QImage& base, const Place& place, QColor led, bool on,
-                 const QString& word, Lang lang, double ledX, int textRight) {
+QImage LampLabel(const QImage& base, const Place& place, QColor led, bool on, const QString& word,
+                 Lang lang, double ledX, int textRight) {
     QImage img = Under(base, place);
     QPainter p;
     BeginArt(p, img);
@@ -95,7 +97,11 @@ void DrawLeverImages(SkinWriter& out, const QImage& base) {
 }
 
 void DrawLampImages(SkinWriter& out, const QImage& base) {
-    struct Lamp { const Place& place; QColor color; int offId; };
+    struct Lamp {
+        const Place& place;
+        QColor color;
+        int offId;
+    };
     const Lamp lamps[] = {{geo::kLampFlat, pal::kLampRed, skin::kFlatLampOff},
                           {geo::kLampTune, pal::kLampGreen, skin::kInTuneLampOff},
                           {geo::kLampSharp, pal::kLampRed, skin::kSharpLampOff}};
@@ -287,8 +293,7 @@ void DrawViewImages(SkinWriter& out, const QImage& base, const PanelText& t) {
         BeginArt(p, img);
         const QRectF r(1, 0.5, 50, 13);
         DrawButton(p, r, false);
-        DrawLabel(p, QRectF(3, 0, 35, 12.5), t.display, t.lang, 8, Qt::AlignCenter,
-                  pal::kEngrave);
+        DrawLabel(p, QRectF(3, 0, 35, 12.5), t.display, t.lang, 8, Qt::AlignCenter, pal::kEngrave);
         p.setPen(QPen(kLedGreen, 1));
         p.setBrush(Qt::NoBrush);
         if (spectrum) {
@@ -300,7 +305,10 @@ void DrawViewImages(SkinWriter& out, const QImage& base, const PanelText& t) {
             QPainterPath sine;
             for (int k = 0; k <= 20; ++k) {
                 const double x = 40 + k * 0.45, y = 6.3 - 2.8 * std::sin(k * M_PI / 10);
-                if (k == 0) sine.moveTo(x, y); else sine.lineTo(x, y);
+                if (k == 0)
+                    sine.moveTo(x, y);
+                else
+                    sine.lineTo(x, y);
             }
             p.drawPath(sine);
         }
@@ -370,8 +378,8 @@ void DrawInputImages(SkinWriter& out, const QImage& base, const PanelText& t) {
         p.drawRoundedRect(QRectF(9, 2.5, 4, 72), 2, 2);
         p.setBrush(QColor(90, 94, 100));
         p.drawRect(QRectF(9.5, 73.6, 3, 0.8));
-        DrawLabel(p, QRectF(0, 77, 22, 10), t.level, t.lang, 8, Qt::AlignCenter,
-                  pal::kEngraveDim, true, 5);
+        DrawLabel(p, QRectF(0, 77, 22, 10), t.level, t.lang, 8, Qt::AlignCenter, pal::kEngraveDim,
+                  true, 5);
         // Cap and shadow stay inside the thumb's 14 x 12 pointer rectangle.
         const QRectF cap(4.4, 64.4 - pos, 13.2, 10.4);
         p.setClipRect(QRect(4, 64 - pos, 14, 12));

@@ -1,10 +1,10 @@
 #include "PanelDraw.h"
 
+#include <QConicalGradient>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QConicalGradient>
 #include <cmath>
 
 #include "Common.h"
@@ -106,8 +106,8 @@ LabelSizes LabelSizesFor(Lang lang, int maxPx, int minPx) {
     return {maxPx, minPx};
 }
 
-void DrawLabel(QPainter& p, const QRectF& box, const QString& text, Lang lang, int maxPx,
-               int flags, QColor color, bool bold, int minPx) {
+void DrawLabel(QPainter& p, const QRectF& box, const QString& text, Lang lang, int maxPx, int flags,
+               QColor color, bool bold, int minPx) {
     if (text.contains('\n')) {
         // Several lines share the box evenly, each fitted on its own.
         const QStringList lines = text.split('\n');
@@ -286,14 +286,14 @@ QPainterPath FlatPath(const QRectF& b) {
     outer.moveTo(x0, b.top());
     outer.lineTo(x0 + stem, b.top());
     outer.lineTo(x0 + stem, b.top() + h * 0.56);
-    outer.cubicTo(b.left() + w * 0.7, b.top() + h * 0.42, b.right() + w * 0.08,
-                  b.top() + h * 0.62, x0 + stem * 0.5, b.bottom());
+    outer.cubicTo(b.left() + w * 0.7, b.top() + h * 0.42, b.right() + w * 0.08, b.top() + h * 0.62,
+                  x0 + stem * 0.5, b.bottom());
     outer.lineTo(x0, b.bottom());
     outer.closeSubpath();
     QPainterPath hole;
     hole.moveTo(x0 + stem, b.top() + h * 0.68);
-    hole.cubicTo(b.left() + w * 0.6, b.top() + h * 0.56, b.left() + w * 0.8,
-                 b.top() + h * 0.68, x0 + stem, b.bottom() - h * 0.12);
+    hole.cubicTo(b.left() + w * 0.6, b.top() + h * 0.56, b.left() + w * 0.8, b.top() + h * 0.68,
+                 x0 + stem, b.bottom() - h * 0.12);
     hole.closeSubpath();
     return outer.subtracted(hole);
 }
@@ -315,6 +315,5 @@ void DrawSharpSign(QPainter& p, const QRectF& box, QColor color, bool shadow) {
 void DrawFlatSign(QPainter& p, const QRectF& box, QColor color, bool shadow) {
     FillSign(p, FlatPath(box), color, shadow, true);
 }
-
 
 }  // namespace skingen

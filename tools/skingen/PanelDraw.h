@@ -25,8 +25,8 @@ void BeginArt(QPainter& p, QImage& image);
 // narrowed a little if need be, fit the box whole, shadow included; engraved
 // look. A label that cannot fit stops the generator with its text named.
 void DrawLabel(QPainter& p, const QRectF& box, const QString& text, Lang lang, int maxPx,
-               int flags = Qt::AlignCenter, QColor color = QColor(214, 218, 222),
-               bool bold = true, int minPx = 6);
+               int flags = Qt::AlignCenter, QColor color = QColor(214, 218, 222), bool bold = true,
+               int minPx = 6);
 
 // The parts of DrawLabel, for rows of labels that share one size.
 struct LabelFit {

@@ -13,7 +13,9 @@ namespace skingen {
 namespace {
 
 // The needle turns 1.6 radians per semitone: 0.016 per cent.
-double CentAngle(double cents) { return 0.016 * cents; }
+double CentAngle(double cents) {
+    return 0.016 * cents;
+}
 
 QPointF Polar(double r, double angle) {
     return geo::kPivot + QPointF(r * std::sin(angle), -r * std::cos(angle));
@@ -57,8 +59,7 @@ void DrawGaugeFace(QPainter& p) {
     p.setPen(QPen(pal::kInk, 1));
     p.setBrush(Qt::NoBrush);
     const double r = 70.5;
-    p.drawArc(QRectF(218 - r, 135 - r, 2 * r, 2 * r), int((90 - 45.84) * 16),
-              int(2 * 45.84 * 16));
+    p.drawArc(QRectF(218 - r, 135 - r, 2 * r, 2 * r), int((90 - 45.84) * 16), int(2 * 45.84 * 16));
     for (int c = -50; c <= 50; c += 5) {
         const double a = CentAngle(c);
         const bool major = c % 10 == 0;

@@ -44,10 +44,9 @@ inline const Place kInharmLeft{{183, 260}, {11, 12}, {11, 12}};
 inline const Place kInharmRight{{194, 260}, {10, 12}, {10, 12}};
 
 // Label rectangles (pointer targets; the words sit inside them).
-inline const QRect kModeLabels[4] = {QRect(QPoint(46, 64), QPoint(111, 73)),
-                                     QRect(QPoint(46, 74), QPoint(111, 84)),
-                                     QRect(QPoint(46, 85), QPoint(111, 94)),
-                                     QRect(QPoint(46, 95), QPoint(111, 104))};
+inline const QRect kModeLabels[4] = {
+    QRect(QPoint(46, 64), QPoint(111, 73)), QRect(QPoint(46, 74), QPoint(111, 84)),
+    QRect(QPoint(46, 85), QPoint(111, 94)), QRect(QPoint(46, 95), QPoint(111, 104))};
 // Zoom labels: automatic, 1, 2, 4, 8, 16, 32, 64.
 inline const QRect kZoomLabels[8] = {
     QRect(QPoint(7, 231), QPoint(27, 237)),  QRect(QPoint(18, 222), QPoint(27, 230)),

@@ -20,11 +20,11 @@ void DrawHandCursor(SkinWriter& out) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath hand;
     hand.setFillRule(Qt::WindingFill);
-    hand.addRoundedRect(QRectF(9.5, 1, 4.6, 16), 2.3, 2.3);         // index finger
-    hand.addRoundedRect(QRectF(13.6, 9.5, 4.2, 9), 2.1, 2.1);       // middle finger
-    hand.addRoundedRect(QRectF(17.4, 10.5, 4.2, 8.5), 2.1, 2.1);    // ring finger
-    hand.addRoundedRect(QRectF(21.2, 11.8, 4, 8), 2, 2);            // little finger
-    hand.addRoundedRect(QRectF(9.5, 14, 16, 13.5), 3.5, 3.5);       // palm
+    hand.addRoundedRect(QRectF(9.5, 1, 4.6, 16), 2.3, 2.3);       // index finger
+    hand.addRoundedRect(QRectF(13.6, 9.5, 4.2, 9), 2.1, 2.1);     // middle finger
+    hand.addRoundedRect(QRectF(17.4, 10.5, 4.2, 8.5), 2.1, 2.1);  // ring finger
+    hand.addRoundedRect(QRectF(21.2, 11.8, 4, 8), 2, 2);          // little finger
+    hand.addRoundedRect(QRectF(9.5, 14, 16, 13.5), 3.5, 3.5);     // palm
     QPainterPath thumb;
     thumb.addRoundedRect(QRectF(-2.2, -2, 4.4, 11), 2.2, 2.2);
     hand.addPath(QTransform().translate(8.2, 18.5).rotate(-40).map(thumb));

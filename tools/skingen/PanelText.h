@@ -18,7 +18,7 @@ struct PanelText {
     QString instrument, general, guitar, piano;
     QString calibration, cents;
     QString halfNote, halfAutoLabel;
-    QString halfAuto, halfSharp, halfFlat;  // legends under the half-note knob
+    QString halfAuto, halfSharp, halfFlat;                    // legends under the half-note knob
     QString noise, capturedLamp, noisePrint, noiseReduction;  // "\n" breaks a line
     QString input, mic, lineIn, micBoost, level;
     QString signalFreq, signalLevel;

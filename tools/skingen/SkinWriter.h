@@ -16,13 +16,16 @@ namespace skin = svt::skin;
 enum class Lang { En, Ko };
 
 class SkinWriter {
-public:
+  public:
     // Stores the English (language-neutral) image of `id`.
     void Put(int id, const QImage& image) { en_[id] = image; }
     // Stores the Korean replacement of a language-dependent image.
     void PutKo(int id, const QImage& image) { ko_[id] = image; }
     void Put(Lang lang, int id, const QImage& image) {
-        if (lang == Lang::En) Put(id, image); else PutKo(id, image);
+        if (lang == Lang::En)
+            Put(id, image);
+        else
+            PutKo(id, image);
     }
     // An image drawn earlier (the Korean one when asked and present), or a null image.
     QImage Get(int id, Lang lang = Lang::En) const;
@@ -34,7 +37,7 @@ public:
     const std::map<int, QImage>& English() const { return en_; }
     const std::map<int, QImage>& Korean() const { return ko_; }
 
-private:
+  private:
     std::map<int, QImage> en_;
     std::map<int, QImage> ko_;
 };

@@ -64,7 +64,9 @@ class PanelPointerTest : public ::testing::Test {
         parts.midiOut = std::move(midi);
         // A card that reports every write back at once, as a sound server does,
         // so the slider and the boost button follow the gestures.
-        parts.mixerBackend = [] { return std::make_unique<testing::FakeMixerBackend>(testing::EchoingCard()); };
+        parts.mixerBackend = [] {
+            return std::make_unique<testing::FakeMixerBackend>(testing::EchoingCard());
+        };
         view_ = std::make_unique<TunerView>(std::move(parts));
         view_->OnCreate();
         auto timer = std::make_unique<ManualTimer>();

@@ -10,9 +10,9 @@
 
 #include "display/ResourceSkinImages.h"
 #include "mixer/MixerBackend.h"
+#include "testsupport/PulseServer.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
-#include "testsupport/PulseServer.h"
 
 namespace svt {
 namespace {

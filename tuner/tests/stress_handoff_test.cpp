@@ -18,7 +18,7 @@ namespace {
 
 // A UI thread with a queue of posted calls.
 class FakeUiThread {
-public:
+  public:
     void Post(std::function<void()> f) {
         std::lock_guard lock(m_);
         q_.push_back(std::move(f));
@@ -51,7 +51,7 @@ public:
         }
     }
 
-private:
+  private:
     std::mutex m_;
     std::condition_variable cv_;
     std::deque<std::function<void()>> q_;

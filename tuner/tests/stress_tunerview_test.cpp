@@ -46,10 +46,18 @@ TEST(TunerViewStress, ThousandModeSwitchesWithLiveData) {
     for (int i = 0; i < 1000; ++i) {
         step = i;
         switch (random() % 4) {
-            case 0: view->OnTuneChromatic(); break;
-            case 1: view->OnTuneOff(); break;
-            case 2: view->OnTuneSound(); break;
-            default: view->OnTuneManual(); break;
+            case 0:
+                view->OnTuneChromatic();
+                break;
+            case 1:
+                view->OnTuneOff();
+                break;
+            case 2:
+                view->OnTuneSound();
+                break;
+            default:
+                view->OnTuneManual();
+                break;
         }
         if (i % 7 == 0) view->SelectNote(40 + static_cast<int>(random() % 40));
         if (i % 11 == 0) view->SetInstrument(static_cast<InstrumentMode>(random() % 3));

@@ -30,7 +30,7 @@ using testing::FakeTunerHost;
 using testing::ToneCaptureEngine;
 
 class TunerViewTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         store_ = std::make_unique<ProfileStore>(dir_.filePath("tuner.ini"));
@@ -137,9 +137,9 @@ TEST_F(TunerViewTest, TheUserRangeSurvivesManualAndQuitting) {
     {
         auto view = MakeView();
         view->SelectNote(60);
-        view->OnTuneManual();   // stores the user range 9..51, window 20..26
+        view->OnTuneManual();  // stores the user range 9..51, window 20..26
         view->OnTuneOff();
-        view->OnTuneManual();   // from Off again: must not store a search window
+        view->OnTuneManual();  // from Off again: must not store a search window
         view->OnTuneSound();
         view->OnDestroy();
     }
@@ -156,9 +156,9 @@ TEST_F(TunerViewTest, SoundSendsTheToneAndFollowsCalibrationAndNotes) {
     view->StepCalibration(-0.75);
     view->OnTuneSound();
     ASSERT_EQ(view->Mode(), TuneMode::Sound);
-    const std::vector<uint32_t> start = {
-        PackShortMsg(0xC0, 68, 0), PackShortMsg(0xB0, 101, 0), PackShortMsg(0xB0, 100, 0),
-        PackShortMsg(0xB0, 6, 12), PackShortMsg(0x90, 69, 127), PackShortMsg(0xE0, 0, 60)};
+    const std::vector<uint32_t> start = {PackShortMsg(0xC0, 68, 0),   PackShortMsg(0xB0, 101, 0),
+                                         PackShortMsg(0xB0, 100, 0),  PackShortMsg(0xB0, 6, 12),
+                                         PackShortMsg(0x90, 69, 127), PackShortMsg(0xE0, 0, 60)};
     EXPECT_EQ(midi_->messages, start);
     midi_->messages.clear();
     view->StepCalibration(0.01);
@@ -267,7 +267,7 @@ TEST_F(TunerViewTest, ALateStopNoticeNeverUndoesTheModeChosenSince) {
     auto view = MakeView();
     view->OnTuneChromatic();
     ASSERT_TRUE(ShowBlocks(*view, 2));
-    view->OnTuneSound();   // stops the analyzer; its notices are still queued
+    view->OnTuneSound();  // stops the analyzer; its notices are still queued
     ASSERT_EQ(view->Mode(), TuneMode::Sound);
     host_.RunUntil([] { return false; }, 100);  // deliver everything that was posted
     EXPECT_EQ(view->Mode(), TuneMode::Sound);
@@ -409,13 +409,11 @@ TEST_F(TunerViewTest, ClefBoundsFromTheDialogAreCheckedAgain) {
         int low, high, wantLow, wantHigh;
     };
     const Case cases[] = {
-        {16, 20, 16, 20},  // accepted as they are
-        {7, 39, 7, 39},
-        {5, 30, 23, 30},   // a bass bound below A1 falls back to C4
-        {30, 20, 23, 23},  // crossed bounds: both at C4
-        {20, 10, 23, 23},
-        {10, 45, 10, 10},  // a treble bound above E6 follows the bass bound
-        {45, 45, 23, 23},  // a bass bound above E6 falls back to C4 as well
+        {16, 20, 16, 20},                    // accepted as they are
+        {7, 39, 7, 39},   {5, 30, 23, 30},   // a bass bound below A1 falls back to C4
+        {30, 20, 23, 23},                    // crossed bounds: both at C4
+        {20, 10, 23, 23}, {10, 45, 10, 10},  // a treble bound above E6 follows the bass bound
+        {45, 45, 23, 23},                    // a bass bound above E6 falls back to C4 as well
     };
     auto view = MakeView();
     for (const Case& c : cases) {

@@ -9,14 +9,18 @@ namespace {
 std::atomic<RecordingSink*> gCurrent{nullptr};
 }
 
-RecordingSink::RecordingSink() { gCurrent.store(this); }
+RecordingSink::RecordingSink() {
+    gCurrent.store(this);
+}
 
 RecordingSink::~RecordingSink() {
     RecordingSink* self = this;
     gCurrent.compare_exchange_strong(self, nullptr);
 }
 
-BlockHook RecordingSink::GetBlockHook() { return &RecordingSink::Hook; }
+BlockHook RecordingSink::GetBlockHook() {
+    return &RecordingSink::Hook;
+}
 
 void RecordingSink::Hook(const int16_t* samples, uint32_t count) {
     RecordingSink* sink = gCurrent.load();
@@ -25,7 +29,8 @@ void RecordingSink::Hook(const int16_t* samples, uint32_t count) {
         std::lock_guard lock(sink->mutex_);
         sink->calls_.push_back(count);
         sink->sampleCount_ += count;
-        if (sink->keepSamples) sink->samples_.insert(sink->samples_.end(), samples, samples + count);
+        if (sink->keepSamples)
+            sink->samples_.insert(sink->samples_.end(), samples, samples + count);
     }
     sink->changed_.notify_all();
     if (sink->onBlock) sink->onBlock(samples, count);

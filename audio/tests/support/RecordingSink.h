@@ -2,8 +2,6 @@
 // plain function, so it forwards to the most recently constructed sink.
 #pragma once
 
-#include "audio/CaptureEngine.h"
-
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -11,10 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "audio/CaptureEngine.h"
+
 namespace svt::test {
 
 class RecordingSink final : public CaptureSink {
-public:
+  public:
     RecordingSink();
     ~RecordingSink() override;
 
@@ -31,13 +31,13 @@ public:
     bool keepSamples = true;
 
     // Any thread.
-    std::vector<uint32_t> Calls() const;      // sample count of every hook call
-    std::vector<int16_t> Samples() const;     // every delivered sample, in order
+    std::vector<uint32_t> Calls() const;   // sample count of every hook call
+    std::vector<int16_t> Samples() const;  // every delivered sample, in order
     size_t SampleCount() const;
     std::vector<int32_t> Errors() const;
     int Starts() const;
-    int OwnerStops() const;    // OnStop calls on the thread that made the sink
-    int ThreadStops() const;   // OnStop calls on any other thread
+    int OwnerStops() const;   // OnStop calls on the thread that made the sink
+    int ThreadStops() const;  // OnStop calls on any other thread
     void Clear();
 
     using Clock = std::chrono::steady_clock;
@@ -45,7 +45,7 @@ public:
     bool WaitForError(int32_t code, Clock::duration timeout = std::chrono::seconds(10));
     bool WaitForThreadStops(int count, Clock::duration timeout = std::chrono::seconds(10));
 
-private:
+  private:
     static void Hook(const int16_t* samples, uint32_t count);
 
     const std::thread::id owner_ = std::this_thread::get_id();

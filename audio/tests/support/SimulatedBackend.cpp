@@ -1,11 +1,11 @@
 #include "audio/tests/support/SimulatedBackend.h"
 
-#include "audio/AutoResetEvent.h"
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+
+#include "audio/AutoResetEvent.h"
 
 namespace svt::test {
 
@@ -27,7 +27,7 @@ struct SimulatedBackend::State {
 };
 
 class SimulatedBuffer final : public CaptureBuffer {
-public:
+  public:
     explicit SimulatedBuffer(std::shared_ptr<SimulatedBackend::State> state)
         : state_(std::move(state)) {}
 
@@ -71,20 +71,20 @@ public:
         std::memcpy(state_->lent.data(), state_->bytes.data() + offset, head);
         std::memcpy(state_->lent.data() + head, state_->bytes.data(), bytes - head);
         *first = {state_->lent.data(), static_cast<uint32_t>(head)};
-        *second = head < bytes
-                      ? CaptureRegion{state_->lent.data() + head, static_cast<uint32_t>(bytes - head)}
-                      : CaptureRegion{};
+        *second = head < bytes ? CaptureRegion{state_->lent.data() + head,
+                                               static_cast<uint32_t>(bytes - head)}
+                               : CaptureRegion{};
         return 0;
     }
 
     int32_t Unlock(const CaptureRegion&, const CaptureRegion&) override { return 0; }
 
-private:
+  private:
     std::shared_ptr<SimulatedBackend::State> state_;
 };
 
 class SimulatedDevice final : public CaptureDevice {
-public:
+  public:
     explicit SimulatedDevice(std::shared_ptr<SimulatedBackend::State> state)
         : state_(std::move(state)) {}
 
@@ -101,16 +101,19 @@ public:
         return 0;
     }
 
-private:
+  private:
     std::shared_ptr<SimulatedBackend::State> state_;
 };
 
 SimulatedBackend::SimulatedBackend() : state_(std::make_shared<State>()) {}
 SimulatedBackend::~SimulatedBackend() = default;
 
-std::vector<CaptureDeviceInfo> SimulatedBackend::EnumerateDevices() { return devices; }
+std::vector<CaptureDeviceInfo> SimulatedBackend::EnumerateDevices() {
+    return devices;
+}
 
-int32_t SimulatedBackend::OpenDevice(const std::string& id, std::unique_ptr<CaptureDevice>* device) {
+int32_t SimulatedBackend::OpenDevice(const std::string& id,
+                                     std::unique_ptr<CaptureDevice>* device) {
     std::lock_guard lock(state_->mutex);
     if (state_->failures.openDevice) return kBackendFailure;
     state_->openedDevice = id;

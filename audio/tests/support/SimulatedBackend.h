@@ -4,11 +4,11 @@
 // so a test can check that delivered audio is whole and in order.
 #pragma once
 
-#include "audio/CaptureBackend.h"
-
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "audio/CaptureBackend.h"
 
 namespace svt::test {
 
@@ -22,7 +22,7 @@ struct SimulatedFailures {
 };
 
 class SimulatedBackend final : public CaptureBackend {
-public:
+  public:
     // Devices offered by enumeration, in order; an empty id is the
     // default-device alias. Set before the engine's Init.
     std::vector<CaptureDeviceInfo> devices{{"sim-mic", "Simulated microphone"}};
@@ -54,7 +54,7 @@ public:
     // True once the engine has released its buffer (or never had one).
     bool BufferReleased() const;
 
-private:
+  private:
     friend class SimulatedDevice;
     friend class SimulatedBuffer;
     struct State;

@@ -97,7 +97,8 @@ class BackgroundRun {
 };
 
 TEST(LiveAnalyzePulse, SineSourceIsTunedAsA4AndTheServerDyingEndsTheRun) {
-    if (!svt::test::PulseServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed; skipped";
+    if (!svt::test::PulseServer::Installed())
+        GTEST_SKIP() << "pulseaudio is not installed; skipped";
     svt::test::PulseServer server;
     std::string error;
     ASSERT_TRUE(server.Start({"module-null-sink sink_name=spk",
@@ -133,8 +134,7 @@ TEST(LiveAnalyzePulse, SineSourceIsTunedAsA4AndTheServerDyingEndsTheRun) {
     run.WaitForBlocks();
     server.Kill();
     EXPECT_EQ(run.WaitForExit(std::chrono::seconds(30)), 2) << "it should end, with status 2";
-    EXPECT_NE(run.Errors().find("Error in sound input process"), std::string::npos)
-        << run.Errors();
+    EXPECT_NE(run.Errors().find("Error in sound input process"), std::string::npos) << run.Errors();
 }
 
 // No server, or one that is stopped and never answers: the listing says that
@@ -178,8 +178,7 @@ TEST(LiveAnalyzePulse, RemovedSourceEndsTheRunInsteadOfReadingAMonitor) {
     ASSERT_EQ(std::system("pactl unload-module module-sine-source"), 0);
     EXPECT_EQ(run.WaitForExit(std::chrono::seconds(15)), 2)
         << "it should end, with status 2, not go on reading the monitor";
-    EXPECT_NE(run.Errors().find("Error in sound input process"), std::string::npos)
-        << run.Errors();
+    EXPECT_NE(run.Errors().find("Error in sound input process"), std::string::npos) << run.Errors();
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ TEST_F(LiveAnalyze, TonesAreAnalysedForTheRequestedNumberOfBlocks) {
         double hz;
         const char* note;
     };
-    for (const Case& c : {Case{"--input tone:440", 440.0, "A4"},
-                          Case{"--input tone:82.41", 82.41, "E2"}}) {
+    for (const Case& c :
+         {Case{"--input tone:440", 440.0, "A4"}, Case{"--input tone:82.41", 82.41, "E2"}}) {
         SCOPED_TRACE(c.args);
         const ProgramRun r = Exec(std::string("--live --blocks 12 ") + c.args);
         ASSERT_EQ(r.status, 0) << r.err;

@@ -13,7 +13,7 @@
 namespace {
 
 class NotationArt : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         dir_ = new QTemporaryDir();
         const std::string cmd = std::string("QT_QPA_PLATFORM=offscreen \"") + SKINGEN_PATH +
@@ -43,17 +43,17 @@ struct Family {
 
 // Identifiers and sizes of the notation and readout images.
 const Family kFamilies[] = {
-    {315, 315, 467, 25},   {317, 319, 7, 25},     {321, 323, 9, 25},   {325, 327, 9, 25},
-    {329, 331, 9, 25},     {455, 457, 9, 25},     {332, 333, 18, 10},  {334, 334, 90, 10},
-    {452, 452, 30, 10},    {335, 344, 8, 10},     {345, 345, 4, 10},   {346, 347, 8, 10},
-    {451, 451, 8, 10},     {453, 453, 8, 10},     {356, 365, 8, 15},   {474, 483, 8, 15},
-    {366, 366, 4, 15},     {484, 484, 4, 15},     {367, 367, 12, 15},  {485, 485, 12, 15},
-    {446, 446, 8, 15},     {486, 486, 16, 15},    {444, 444, 32, 46},  {368, 374, 32, 46},
-    {460, 466, 32, 46},    {547, 560, 32, 46},    {580, 583, 32, 46},  {585, 594, 32, 46},
-    {604, 607, 32, 46},    {632, 655, 32, 46},    {4035, 4060, 32, 46}, {595, 596, 32, 46},
-    {656, 669, 32, 46},    {375, 375, 16, 46},    {376, 376, 15, 46},  {467, 467, 16, 46},
-    {468, 468, 15, 46},    {445, 445, 16, 46},    {377, 386, 14, 20},  {387, 390, 70, 14},
-    {448, 448, 70, 14},    {391, 392, 38, 60},    {393, 443, 36, 88},  {449, 449, 36, 88},
+    {315, 315, 467, 25},  {317, 319, 7, 25},  {321, 323, 9, 25},    {325, 327, 9, 25},
+    {329, 331, 9, 25},    {455, 457, 9, 25},  {332, 333, 18, 10},   {334, 334, 90, 10},
+    {452, 452, 30, 10},   {335, 344, 8, 10},  {345, 345, 4, 10},    {346, 347, 8, 10},
+    {451, 451, 8, 10},    {453, 453, 8, 10},  {356, 365, 8, 15},    {474, 483, 8, 15},
+    {366, 366, 4, 15},    {484, 484, 4, 15},  {367, 367, 12, 15},   {485, 485, 12, 15},
+    {446, 446, 8, 15},    {486, 486, 16, 15}, {444, 444, 32, 46},   {368, 374, 32, 46},
+    {460, 466, 32, 46},   {547, 560, 32, 46}, {580, 583, 32, 46},   {585, 594, 32, 46},
+    {604, 607, 32, 46},   {632, 655, 32, 46}, {4035, 4060, 32, 46}, {595, 596, 32, 46},
+    {656, 669, 32, 46},   {375, 375, 16, 46}, {376, 376, 15, 46},   {467, 467, 16, 46},
+    {468, 468, 15, 46},   {445, 445, 16, 46}, {377, 386, 14, 20},   {387, 390, 70, 14},
+    {448, 448, 70, 14},   {391, 392, 38, 60}, {393, 443, 36, 88},   {449, 449, 36, 88},
     {459, 459, 500, 300},
 };
 
@@ -72,7 +72,9 @@ TEST_F(NotationArt, EveryImageHasItsSize) {
     EXPECT_NE(tipKo, tip);
 }
 
-bool Dark(QRgb c) { return qGray(c) < 128; }
+bool Dark(QRgb c) {
+    return qGray(c) < 128;
+}
 
 // Staff lines: window rows 69, 77, 85, 93, 101; the stave image is placed at
 // row 41 and the clef image at row 55, both combined over white.
@@ -82,7 +84,8 @@ TEST_F(NotationArt, StaffLinesOfClefsAndStavesMeet) {
         for (int y = 0; y < img.height(); ++y) {
             const bool isLine = std::count(lines.begin(), lines.end(), top + y) == 1;
             // The last column is clear of clef and note ink in every image.
-            EXPECT_EQ(Dark(img.pixel(img.width() - 1, y)), isLine) << "image " << id << " row " << y;
+            EXPECT_EQ(Dark(img.pixel(img.width() - 1, y)), isLine)
+                << "image " << id << " row " << y;
         }
     };
     for (int id : {391, 392}) checkLines(Image(id), 55, id);
@@ -104,7 +107,8 @@ TEST_F(NotationArt, StaveNotesSitAtTheirPositions) {
             double sum = 0, count = 0;
             for (int y = 0; y < img.height(); ++y) {
                 int n = 0;
-                for (int x = 18; x <= 31; ++x) n += Dark(img.pixel(x, y)) && !Dark(empty.pixel(x, y));
+                for (int x = 18; x <= 31; ++x)
+                    n += Dark(img.pixel(x, y)) && !Dark(empty.pixel(x, y));
                 if (n == 14) continue;
                 sum += double(n) * y;
                 count += n;
@@ -124,8 +128,10 @@ TEST_F(NotationArt, StaveNotesSitAtTheirPositions) {
             } else {
                 ASSERT_GE(bottom, 0) << "no accidental in image " << id;
                 const int above = centre - top, below = bottom - centre;
-                if (kind == 1) EXPECT_GT(above, 2 * below) << "flat image " << id;
-                else EXPECT_LE(std::abs(above - below), 4) << "sharp image " << id;
+                if (kind == 1)
+                    EXPECT_GT(above, 2 * below) << "flat image " << id;
+                else
+                    EXPECT_LE(std::abs(above - below), 4) << "sharp image " << id;
             }
         }
     }
@@ -141,7 +147,10 @@ TEST_F(NotationArt, KeyOverlaysFitEveryKeyOfTheirShape) {
         std::vector<int> letters;  // positions in A B C D E F G; -1 marks the black keys
     };
     const Shape shapes[] = {
-        {317, 7, {-1}}, {321, 9, {2, 5}}, {325, 9, {3, 6, 0}}, {329, 9, {4, 1}},
+        {317, 7, {-1}},
+        {321, 9, {2, 5}},
+        {325, 9, {3, 6, 0}},
+        {329, 9, {4, 1}},
     };
     for (const Shape& s : shapes) {
         std::vector<int> xs;
@@ -156,7 +165,9 @@ TEST_F(NotationArt, KeyOverlaysFitEveryKeyOfTheirShape) {
         }
         if (s.firstId == 321) xs.push_back(0);  // the lowest A has the shape of C and F
         const QImage rest = keyboard.copy(xs.front(), 0, s.width, 25);
-        for (int x : xs) EXPECT_EQ(keyboard.copy(x, 0, s.width, 25), rest) << "overlay " << s.firstId << " x " << x;
+        for (int x : xs)
+            EXPECT_EQ(keyboard.copy(x, 0, s.width, 25), rest)
+                << "overlay " << s.firstId << " x " << x;
         for (int k = 0; k < 3; ++k) {
             const QImage overlay = Image(s.firstId + k);
             int changed = 0;
@@ -164,7 +175,8 @@ TEST_F(NotationArt, KeyOverlaysFitEveryKeyOfTheirShape) {
                 for (int x = 0; x < s.width; ++x)
                     if (overlay.pixel(x, y) != rest.pixel(x, y)) {
                         ++changed;
-                        EXPECT_TRUE(x < 8 && y < 22) << "overlay " << s.firstId + k << " at " << x << "," << y;
+                        EXPECT_TRUE(x < 8 && y < 22)
+                            << "overlay " << s.firstId + k << " at " << x << "," << y;
                     }
             EXPECT_GT(changed, 6) << "overlay " << s.firstId + k << " shows nothing";
         }

@@ -16,7 +16,7 @@
 namespace svt::testing {
 
 class FakeTunerHost final : public TunerHost {
-public:
+  public:
     void Invalidate(const QRect&) override { ++invalidations; }
     void InvalidateAll() override { ++invalidations; }
     void ShowError(const QString& text, const QString& caption) override {

@@ -17,7 +17,7 @@
 namespace svt::testing {
 
 class ToneCaptureEngine final : public CaptureEngine {
-public:
+  public:
     struct Control {
         std::atomic<double> frequency{440.0};
         std::atomic<bool> failNextRead{false};
@@ -63,7 +63,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     void Join() {
         if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
     }
