@@ -112,6 +112,8 @@ int TunerApp::Main(int argc, char** argv) {
         return 0;
     }
     QApplication app(argc, argv);
+    // The desktop matches the window to the installed menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.sonvale.svtuner"));
     TunerApp tuner(std::move(options));
     if (const int status = tuner.Start(); status != 0) return status;
     return app.exec();
