@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "audio/BurstPacer.h"
 #include "audio/LoopBuffer.h"
 #include "audio/PulseMoveWatch.h"
 
@@ -82,7 +83,8 @@ struct StreamLink {
     std::mutex mutex;
     RtAudioBuffer* target = nullptr;  // guarded by mutex
     std::atomic<Clock::rep> lastCallback{0};
-    // RtAudio's callback thread only.
+    // RtAudio's callback thread only (set before the stream starts).
+    std::optional<BurstPacer> pacer;
     int warnings = 0;
     Clock::time_point warningsSince{};
 };
@@ -97,6 +99,14 @@ class RtAudioBuffer final : public LoopBuffer {
           api_(api),
           audio_(std::move(audio)),
           link_(std::make_unique<StreamLink>()) {
+        // PulseAudio hands over a source's sound one source latency at a
+        // time, up to two seconds at once for a fixed-latency source, and
+        // RtAudio's reading thread passes it on as fast as it reads. Holding
+        // that thread in the callback leaves the rest of a burst queued in
+        // the client library, so the capture buffer fills at the pace of
+        // real time. ALSA delivers at the card's pace, and a JACK callback
+        // must never sleep.
+        if (api == AudioApi::Pulse) link_->pacer.emplace(kSampleRate);
         std::lock_guard lock(link_->mutex);
         link_->target = this;
     }
@@ -138,7 +148,7 @@ class RtAudioBuffer final : public LoopBuffer {
         RtAudio::StreamOptions options;
         options.streamName = kClientName;
         try {
-            audio_->openStream(nullptr, &input, RTAUDIO_SINT16, 44100, &frames, &Callback,
+            audio_->openStream(nullptr, &input, RTAUDIO_SINT16, kSampleRate, &frames, &Callback,
                                link_.get(), &options, &ErrorCallback);
         } catch (const RtAudioError&) {
             return kBackendFailure;
@@ -166,6 +176,7 @@ class RtAudioBuffer final : public LoopBuffer {
     }
 
   private:
+    static constexpr unsigned kSampleRate = 44100;
     static constexpr unsigned kCallbackFrames = 512;
     // The client name the stream carries on the sound server.
     static constexpr const char* kClientName = "svtuner";
@@ -189,6 +200,11 @@ class RtAudioBuffer final : public LoopBuffer {
         auto* link = static_cast<StreamLink*>(user);
         current_ = link;
         link->lastCallback.store(Clock::now().time_since_epoch().count());
+        if (link->pacer && input) {
+            // Not under the link's mutex: the owner may be waiting for it.
+            const Clock::duration hold = link->pacer->Hold(Clock::now(), frames);
+            if (hold > Clock::duration::zero()) std::this_thread::sleep_for(hold);
+        }
         std::lock_guard lock(link->mutex);
         RtAudioBuffer* self = link->target;
         if (!self || self->Failed()) return 2;  // abort: nothing to deliver to

@@ -144,6 +144,50 @@ TEST_F(PulseCaptureTest, EachSourceIsCapturedAtItsPitch) {
     EXPECT_NEAR(test::MeasureFrequency(CaptureFrom(fifo, 1.0)), 196.0, 0.2);
 }
 
+// A sine source has a fixed latency of two seconds and hands over its sound
+// two seconds at a time; a FIFO source reads the pipe as it is fed. Both
+// must reach the capture thread at the pace of real time, block by block,
+// not a burst that laps the capture buffer and is mostly lost. The count is
+// taken over four seconds of wall time measured by the test itself, after
+// the first block, so a loaded machine that delays the test only lengthens
+// the window; 60 % of real time leaves room for a slow start, while the
+// loss this guards against delivers about a quarter. Each block costs the
+// sink a few milliseconds, as the pitch analysis does: an idle sink drains
+// even a burst in time, a working one cannot.
+TEST_F(PulseCaptureTest, LiveCaptureKeepsUpWithRealTime) {
+    RtAudioBackend all(AudioApi::Pulse);
+    const std::vector<CaptureDeviceInfo> devices = all.ListDevices();
+    FeedFifo(330.0);
+    for (const char* source : {"440 Hz", "fifo"}) {
+        SCOPED_TRACE(source);
+        const std::string id = FindDevice(devices, source);
+        ASSERT_FALSE(id.empty());
+        auto backend = std::make_shared<RtAudioBackend>(AudioApi::Pulse, id);
+        CaptureDeviceTable table;
+        RecordingSink sink;
+        sink.keepSamples = false;
+        sink.onBlock = [](const int16_t*, uint32_t) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        };
+        BackendCaptureEngine engine(backend, table);
+        ASSERT_EQ(engine.Init(&sink, 2048), 0);
+        ASSERT_EQ(engine.Start(), 0);
+        ASSERT_TRUE(sink.WaitForSamples(2048));
+
+        const size_t before = sink.SampleCount();
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        const size_t delivered = sink.SampleCount() - before;
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        engine.Stop();
+        EXPECT_EQ(engine.Close(), 0);
+
+        const double realTime = elapsed.count() * 44100;
+        EXPECT_GE(static_cast<double>(delivered), 0.6 * realTime)
+            << delivered / 2048 << " blocks in " << elapsed.count() << " s";
+    }
+}
+
 TEST_F(PulseCaptureTest, MissingDeviceIsReportedAsNoDevice) {
     auto backend = std::make_shared<RtAudioBackend>(AudioApi::Pulse, "No such microphone");
     CaptureDeviceTable table;
