@@ -1,0 +1,102 @@
+// The window pictures in docs/ are what the program draws: the real main
+// frame (menu bar and panel) tuning a tone of a fixed number of blocks, in
+// English and in Korean, grabbed and compared with the files in docs/. With
+// SVT_WRITE_DOCS=1 (the `docs_pictures` build target) the test writes the
+// files instead.
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QMenuBar>
+#include <QTest>
+
+#include "shell/CommandIds.h"
+#include "shell/tests/FrameFixture.h"
+
+using svt::testing::FrameFixture;
+
+namespace svt {
+namespace {
+
+// The picture shows the state after exactly this many blocks. The capture
+// thread waits for the window to show each block before it sends the next,
+// so once this many have gone through, all of them are on the panel.
+constexpr int kBlocks = 24;
+
+// Tunes `frequency` in Chromatic mode and grabs the frame's client area;
+// a null image when the tone was not delivered in time.
+QImage Render(bool korean, double frequency) {
+    FrameFixture f(korean);
+    f.tone.frequency = frequency;
+    f.tone.blockLimit = kBlocks;
+    f.frame->show();
+    if (!QTest::qWaitForWindowExposed(f.frame.get())) return {};
+    f.frame->RunCommand(kCmdTuneChromatic);
+    if (!QTest::qWaitFor([&] { return f.tone.delivered == kBlocks; }, 20000)) return {};
+    QCoreApplication::processEvents();
+    QImage image = f.frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    f.frame->RunCommand(kCmdTuneOff);
+    return image;
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+}  // namespace
+
+class WindowPicturesTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        // Without a real font the menu bar would show boxes or nothing, and
+        // the picture would still match itself.
+        FrameFixture f;
+        QVERIFY2(!QFontInfo(f.frame->menuBar()->font()).family().isEmpty(),
+                 "no font for the menu bar");
+        QVERIFY2(!QFontDatabase::families(QFontDatabase::Korean).isEmpty(),
+                 "no font with Hangul for the Korean menu bar");
+        QDir().mkpath(QStringLiteral(SVT_BINARY_DIR "/pictures"));
+    }
+
+    void MatchesWhatTheProgramDraws_data() {
+        QTest::addColumn<bool>("korean");
+        QTest::addColumn<double>("frequency");
+        QTest::newRow("svtuner-window") << false << 440.0;
+        QTest::newRow("svtuner-window-ko") << true << 329.63;
+    }
+    void MatchesWhatTheProgramDraws() {
+        QFETCH(bool, korean);
+        QFETCH(double, frequency);
+        const QString name = QTest::currentDataTag();
+        const QImage drawn = Render(korean, frequency);
+        QVERIFY2(!drawn.isNull(), "the tone was not delivered");
+        // A second rendering of the same state is identical, so the picture
+        // does not depend on timing and the comparison below means something.
+        QCOMPARE(DifferingPixels(drawn, Render(korean, frequency)), 0);
+
+        const QString path = QStringLiteral(SVT_SOURCE_DIR "/docs/") + name + ".png";
+        if (qEnvironmentVariableIntValue("SVT_WRITE_DOCS") == 1) {
+            QVERIFY2(drawn.save(path, "PNG"), qPrintable(path));
+            return;
+        }
+        drawn.save(QStringLiteral(SVT_BINARY_DIR "/pictures/") + name + ".png", "PNG");
+        const QImage stored = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!stored.isNull(), qPrintable(path + " is missing"));
+        QCOMPARE(stored.size(), drawn.size());
+        // As for the panel pictures: a trace may land a pixel apart where
+        // floating-point sums round differently; anything more is a picture
+        // out of date.
+        QVERIFY2(DifferingPixels(stored, drawn) <= 40,
+                 qPrintable(path + " differs from what the program draws; rewrite it with "
+                                   "`cmake --build --preset release --target docs_pictures`"));
+    }
+};
+
+}  // namespace svt
+
+QTEST_MAIN(svt::WindowPicturesTest)
+#include "WindowPicturesTest.moc"
