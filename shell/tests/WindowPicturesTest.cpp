@@ -12,7 +12,9 @@
 
 #include "shell/CommandIds.h"
 #include "shell/tests/FrameFixture.h"
+#include "tuner/tests/support/PictureCompare.h"
 
+using svt::testing::DifferingPixels;
 using svt::testing::FrameFixture;
 
 namespace svt {
@@ -37,13 +39,6 @@ QImage Render(bool korean, double frequency) {
     QImage image = f.frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
     f.frame->RunCommand(kCmdTuneOff);
     return image;
-}
-
-int DifferingPixels(const QImage& a, const QImage& b) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
 }
 
 }  // namespace
@@ -87,10 +82,7 @@ class WindowPicturesTest : public QObject {
         const QImage stored = QImage(path).convertToFormat(QImage::Format_RGB32);
         QVERIFY2(!stored.isNull(), qPrintable(path + " is missing"));
         QCOMPARE(stored.size(), drawn.size());
-        // As for the panel pictures: a trace may land a pixel apart where
-        // floating-point sums round differently; anything more is a picture
-        // out of date.
-        QVERIFY2(DifferingPixels(stored, drawn) <= 40,
+        QVERIFY2(DifferingPixels(stored, drawn) <= svt::testing::kPictureTolerance,
                  qPrintable(path + " differs from what the program draws; rewrite it with "
                                    "`cmake --build --preset release --target docs_pictures`"));
     }
