@@ -26,15 +26,21 @@ namespace {
 constexpr int kBlocks = 24;
 
 // Tunes `frequency` in Chromatic mode and grabs the frame's client area;
-// a null image when the tone was not delivered in time.
-QImage Render(bool korean, double frequency) {
+// a null image (with the reason in *why) on failure.
+QImage Render(bool korean, double frequency, const char** why) {
     FrameFixture f(korean);
     f.tone.frequency = frequency;
     f.tone.blockLimit = kBlocks;
     f.frame->show();
-    if (!QTest::qWaitForWindowExposed(f.frame.get())) return {};
+    if (!QTest::qWaitForWindowExposed(f.frame.get())) {
+        *why = "the window was not shown";
+        return {};
+    }
     f.frame->RunCommand(kCmdTuneChromatic);
-    if (!QTest::qWaitFor([&] { return f.tone.delivered == kBlocks; }, 20000)) return {};
+    if (!QTest::qWaitFor([&] { return f.tone.delivered == kBlocks; }, 20000)) {
+        *why = "the tone was not delivered";
+        return {};
+    }
     QCoreApplication::processEvents();
     QImage image = f.frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
     f.frame->RunCommand(kCmdTuneOff);
@@ -47,13 +53,17 @@ class WindowPicturesTest : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() {
-        // Without a real font the menu bar would show boxes or nothing, and
-        // the picture would still match itself.
+        // Without installed fonts the menu bar would show boxes or nothing,
+        // and the pictures would still match themselves.
         FrameFixture f;
-        QVERIFY2(!QFontInfo(f.frame->menuBar()->font()).family().isEmpty(),
-                 "no font for the menu bar");
+        const QFont font = f.frame->menuBar()->font();
+        const QString family = QFontInfo(font).family();
+        QVERIFY2(QFontDatabase::families().contains(family) && QFontMetrics(font).inFont('F'),
+                 qPrintable("the menu bar has no installed font: " + family));
         QVERIFY2(!QFontDatabase::families(QFontDatabase::Korean).isEmpty(),
-                 "no font with Hangul for the Korean menu bar");
+                 "no installed font has Hangul for the Korean menu bar");
+        qInfo() << "menu bar font:" << family
+                << "Hangul:" << QFontDatabase::families(QFontDatabase::Korean).first();
         QDir().mkpath(QStringLiteral(SVT_BINARY_DIR "/pictures"));
     }
 
@@ -67,11 +77,14 @@ class WindowPicturesTest : public QObject {
         QFETCH(bool, korean);
         QFETCH(double, frequency);
         const QString name = QTest::currentDataTag();
-        const QImage drawn = Render(korean, frequency);
-        QVERIFY2(!drawn.isNull(), "the tone was not delivered");
+        const char* why = "";
+        const QImage drawn = Render(korean, frequency, &why);
+        QVERIFY2(!drawn.isNull(), why);
         // A second rendering of the same state is identical, so the picture
         // does not depend on timing and the comparison below means something.
-        QCOMPARE(DifferingPixels(drawn, Render(korean, frequency)), 0);
+        const QImage again = Render(korean, frequency, &why);
+        QVERIFY2(!again.isNull(), why);
+        QCOMPARE(DifferingPixels(drawn, again), 0);
 
         const QString path = QStringLiteral(SVT_SOURCE_DIR "/docs/") + name + ".png";
         if (qEnvironmentVariableIntValue("SVT_WRITE_DOCS") == 1) {
