@@ -14,6 +14,7 @@
 #include "resources/ResourceModule.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
+#include "tuner/tests/support/PictureCompare.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
 #include "tuner/tests/support/ToneCaptureEngine.h"
 
@@ -79,13 +80,6 @@ QImage Render(const Picture& pic, QString* why) {
     return image;
 }
 
-int DifferingPixels(const QImage& a, const QImage& b) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
-
 const Picture kPictures[] = {
     {"panel", false, 0, nullptr},
     {"panel-ko", true, 0, nullptr},
@@ -122,9 +116,7 @@ TEST(DocsPictures, MatchWhatTheProgramDraws) {
         const QImage stored = QImage(path).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(stored.isNull()) << path.toStdString() << " is missing";
         ASSERT_EQ(stored.size(), drawn.size());
-        // A trace may land a pixel apart where floating-point sums round
-        // differently; anything more is a picture out of date.
-        EXPECT_LE(DifferingPixels(stored, drawn), 40)
+        EXPECT_LE(testing::DifferingPixels(stored, drawn), testing::kPictureTolerance)
             << path.toStdString()
             << " differs from what the program draws; rewrite it with `cmake --build --preset "
                "release --target docs_pictures`";
@@ -139,7 +131,7 @@ TEST(DocsPictures, RenderingIsRepeatable) {
     ASSERT_FALSE(a.isNull()) << why.toStdString();
     const QImage b = Render(kPictures[2], &why);
     ASSERT_FALSE(b.isNull()) << why.toStdString();
-    EXPECT_EQ(DifferingPixels(a, b), 0);
+    EXPECT_EQ(testing::DifferingPixels(a, b), 0);
 }
 
 }  // namespace
