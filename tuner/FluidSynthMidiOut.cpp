@@ -65,6 +65,8 @@ void UseExactPitchWheel(fluid_synth_t* synth) {
 // is never more than half a cent from where its corrections put it.
 constexpr double kTruncationToRounding = 0.5;
 
+constexpr int kPolyphony = 16;
+
 // Each key of the reference tone's instrument sounds alone, offline, with no
 // bend; the attack is skipped and the mean frequency of the next two seconds
 // is measured (the samples of an oboe waver, so a shorter stretch would not
@@ -154,6 +156,13 @@ void FluidSynthMidiOut::Load() {
     // reference tone does not need less latency.
     fluid_settings_setint(settings_, "audio.period-size", 1024);
     fluid_settings_setint(settings_, "audio.periods", 4);
+    // The reference tone is one oboe note at a time (plus the release of the
+    // one before): a few voices suffice, where the default 256 each hold
+    // their own buffers.
+    fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
+    // Only the samples of the instruments the channels select are loaded,
+    // not the whole soundfont: the oboe and whatever a channel starts with.
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     synth_ = new_fluid_synth(settings_);
     if (!synth_) {
         loadError_ = "cannot create the synthesizer: " + lastFluidError;
