@@ -66,6 +66,7 @@ void UseExactPitchWheel(fluid_synth_t* synth) {
 constexpr double kTruncationToRounding = 0.5;
 
 constexpr int kPolyphony = 16;
+constexpr int kSpareChannel = 15;
 
 // Each key of the reference tone's instrument sounds alone, offline, with no
 // bend; the attack is skipped and the mean frequency of the next two seconds
@@ -180,15 +181,27 @@ void FluidSynthMidiOut::Load() {
 
 void FluidSynthMidiOut::TuneKeys() {
     const std::string id = SoundfontId(options_.soundfont, options_.sampleRate);
-    {
-        std::lock_guard lock(gTuningsMutex);
-        if (auto it = gTunings.find(id); it != gTunings.end()) tuning_ = it->second;
+    std::lock_guard lock(gTuningsMutex);
+    if (auto cached = ReadKeyTuning(options_.tuningCache, id)) {
+        tuning_ = *cached;
+    } else {
+        // Measured under the lock: a second output loading the same
+        // soundfont waits for this result instead of measuring it again.
+        if (auto it = gTunings.find(id); it != gTunings.end()) {
+            tuning_ = it->second;
+        } else {
+            tuning_ = MeasureKeys(synth_, options_.sampleRate);
+            if (!id.empty()) gTunings[id] = tuning_;
+        }
+        if (!options_.tuningCache.empty() && !id.empty() && tuning_.measured.any() &&
+            !WriteKeyTuning(options_.tuningCache, id, tuning_))
+            qWarning("MIDI output: cannot write the key tuning cache \"%s\"",
+                     options_.tuningCache.c_str());
     }
-    if (tuning_.measured.none()) {
-        tuning_ = MeasureKeys(synth_, options_.sampleRate);
-        std::lock_guard lock(gTuningsMutex);
-        if (!id.empty()) gTunings[id] = tuning_;
-    }
+    // Only the selected instruments' samples are in memory: a spare channel
+    // holds the oboe so that its samples stay loaded and the first note of
+    // Sound mode does not wait for the disk.
+    fluid_synth_program_change(synth_, kSpareChannel, kOboeProgram);
 }
 
 bool FluidSynthMidiOut::Open() {
