@@ -150,7 +150,9 @@ int TunerApp::Start() {
     services.language = language_.get();
     services.images = images_.get();
     services.engineFactory = DefaultCaptureEngineFactory();
-    services.midiOut = std::make_unique<FluidSynthMidiOut>();
+    FluidSynthMidiOut::Options synthOptions;
+    synthOptions.tuningCache = DefaultKeyTuningCachePath();
+    services.midiOut = std::make_unique<FluidSynthMidiOut>(std::move(synthOptions));
     services.screenSaver = screenSaver_.get();
     services.mixerBackend = CreateMixerBackend;
     frame_ = std::make_unique<CMainFrame>(std::move(services));

@@ -65,6 +65,9 @@ void UseExactPitchWheel(fluid_synth_t* synth) {
 // is never more than half a cent from where its corrections put it.
 constexpr double kTruncationToRounding = 0.5;
 
+constexpr int kPolyphony = 16;
+constexpr int kSpareChannel = 15;
+
 // Each key of the reference tone's instrument sounds alone, offline, with no
 // bend; the attack is skipped and the mean frequency of the next two seconds
 // is measured (the samples of an oboe waver, so a shorter stretch would not
@@ -154,6 +157,13 @@ void FluidSynthMidiOut::Load() {
     // reference tone does not need less latency.
     fluid_settings_setint(settings_, "audio.period-size", 1024);
     fluid_settings_setint(settings_, "audio.periods", 4);
+    // The reference tone is one oboe note at a time (plus the release of the
+    // one before): a few voices suffice, where the default 256 each hold
+    // their own buffers.
+    fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
+    // Only the samples of the instruments the channels select are loaded,
+    // not the whole soundfont: the oboe and whatever a channel starts with.
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     synth_ = new_fluid_synth(settings_);
     if (!synth_) {
         loadError_ = "cannot create the synthesizer: " + lastFluidError;
@@ -171,15 +181,27 @@ void FluidSynthMidiOut::Load() {
 
 void FluidSynthMidiOut::TuneKeys() {
     const std::string id = SoundfontId(options_.soundfont, options_.sampleRate);
-    {
-        std::lock_guard lock(gTuningsMutex);
-        if (auto it = gTunings.find(id); it != gTunings.end()) tuning_ = it->second;
+    std::lock_guard lock(gTuningsMutex);
+    if (auto cached = ReadKeyTuning(options_.tuningCache, id)) {
+        tuning_ = *cached;
+    } else {
+        // Measured under the lock: a second output loading the same
+        // soundfont waits for this result instead of measuring it again.
+        if (auto it = gTunings.find(id); it != gTunings.end()) {
+            tuning_ = it->second;
+        } else {
+            tuning_ = MeasureKeys(synth_, options_.sampleRate);
+            if (!id.empty()) gTunings[id] = tuning_;
+        }
+        if (!options_.tuningCache.empty() && !id.empty() && tuning_.measured.any() &&
+            !WriteKeyTuning(options_.tuningCache, id, tuning_))
+            qWarning("MIDI output: cannot write the key tuning cache \"%s\"",
+                     options_.tuningCache.c_str());
     }
-    if (tuning_.measured.none()) {
-        tuning_ = MeasureKeys(synth_, options_.sampleRate);
-        std::lock_guard lock(gTuningsMutex);
-        if (!id.empty()) gTunings[id] = tuning_;
-    }
+    // Only the selected instruments' samples are in memory: a spare channel
+    // holds the oboe so that its samples stay loaded and the first note of
+    // Sound mode does not wait for the disk.
+    fluid_synth_program_change(synth_, kSpareChannel, kOboeProgram);
 }
 
 bool FluidSynthMidiOut::Open() {

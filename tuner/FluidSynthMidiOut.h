@@ -5,30 +5,24 @@
 // The synthesizer is built once and kept: constructing the output starts a
 // background thread that loads the soundfont (seconds for a large one) and
 // retunes each key of the reference tone's instrument so that it sounds at its
-// exact frequency, whatever the soundfont's samples are tuned to. Open then
-// only opens the audio output, so entering Sound mode is instant.
+// exact frequency, whatever the soundfont's samples are tuned to. The
+// corrections are measured once per soundfont and kept in a cache file when
+// one is given. Open then only opens the audio output, so entering Sound mode
+// is instant.
 #pragma once
 
 #include <fluidsynth/types.h>
 
-#include <array>
-#include <bitset>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tuner/KeyTuningCache.h"
 #include "tuner/MidiOut.h"
 
 namespace svt {
 
 inline constexpr const char* kDefaultSoundfont = "/usr/share/sounds/sf2/default-GM.sf2";
-
-// The correction in cents of each MIDI key, and the keys that were measured
-// (those the reference tone's instrument sounds).
-struct KeyTuning {
-    std::array<double, 128> cents{};
-    std::bitset<128> measured;
-};
 
 class FluidSynthMidiOut final : public MidiOut {
   public:
@@ -38,6 +32,9 @@ class FluidSynthMidiOut final : public MidiOut {
         // without audio output and its sound is pulled with Render.
         std::vector<std::string> audioDrivers = {"pulseaudio", "alsa"};
         double sampleRate = 44100.0;
+        // Where the key corrections are kept between runs; empty: measured
+        // at every start (once per process and soundfont).
+        std::string tuningCache;
     };
 
     FluidSynthMidiOut();

@@ -12,21 +12,24 @@ namespace {
 constexpr int kHarmonics = 3;
 
 // Running mean over `length` samples, in place; the result is shorter by
-// length - 1.
+// length - 1. The samples leaving the window are kept in a ring of `length`,
+// since the output overwrites them; no second copy of the whole stretch.
 void Smooth(std::vector<std::complex<double>>& z, size_t length) {
     if (z.size() < length) {
         z.clear();
         return;
     }
+    std::vector<std::complex<double>> window(z.begin(), z.begin() + length);
     std::complex<double> sum = 0.0;
-    for (size_t i = 0; i < length; ++i) sum += z[i];
-    std::vector<std::complex<double>> out(z.size() - length + 1);
-    out[0] = sum;
+    for (const auto& v : window) sum += v;
+    z[0] = sum;
     for (size_t i = length; i < z.size(); ++i) {
-        sum += z[i] - z[i - length];
-        out[i - length + 1] = sum;
+        std::complex<double>& oldest = window[i % length];
+        sum += z[i] - oldest;
+        oldest = z[i];
+        z[i - length + 1] = sum;
     }
-    z.swap(out);
+    z.resize(z.size() - length + 1);
 }
 
 struct HarmonicFit {

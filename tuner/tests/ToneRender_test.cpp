@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "testsupport/PitchMeasure.h"
@@ -161,6 +163,46 @@ TEST_F(ToneRenderTest, EndToneSilencesAndCloses) {
     ASSERT_TRUE(synth->Open());
     StartTone(*synth, 57, 0.0);
     EXPECT_NEAR(Cents(PitchOf(Render(1.0), 0.3, 0.7, 220.0), 220.0), 0.0, kKeyTolerance);
+}
+
+// The corrections measured once are read back from the cache file by the
+// next start; a damaged file is measured anew and rewritten.
+TEST(FluidSynthMidiOutTest, KeyCorrectionsAreKeptInTheCacheFile) {
+    if (!QFile::exists(kDefaultSoundfont)) GTEST_SKIP() << "no soundfont";
+    QTemporaryDir dir;
+    FluidSynthMidiOut::Options options;
+    options.audioDrivers.clear();
+    options.tuningCache = dir.filePath("Sonvale/key-tuning.txt").toStdString();
+    const auto tuningWith = [&options] {
+        FluidSynthMidiOut out(options);
+        EXPECT_TRUE(out.Open()) << out.LastError();
+        return out.Tuning();
+    };
+    const KeyTuning measured = tuningWith();
+    ASSERT_TRUE(measured.measured.test(69));
+
+    // The file names the soundfont it was measured from.
+    std::ifstream file(options.tuningCache);
+    std::string header, identity;
+    std::getline(file, header);
+    std::getline(file, identity);
+    ASSERT_EQ(identity.rfind("soundfont " + options.soundfont + "|", 0), 0u) << identity;
+    const std::string id = identity.substr(std::string("soundfont ").size());
+    const auto stored = ReadKeyTuning(options.tuningCache, id);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->cents, measured.cents);
+
+    // A valid file for this soundfont is what the next start plays with.
+    KeyTuning marked = measured;
+    marked.cents[69] = 12.5;
+    ASSERT_TRUE(WriteKeyTuning(options.tuningCache, id, marked));
+    EXPECT_EQ(tuningWith().cents[69], 12.5);
+
+    std::ofstream(options.tuningCache) << "junk\n";
+    EXPECT_EQ(tuningWith().cents, measured.cents);
+    const auto rewritten = ReadKeyTuning(options.tuningCache, id);
+    ASSERT_TRUE(rewritten.has_value());
+    EXPECT_EQ(rewritten->cents, measured.cents);
 }
 
 TEST(FluidSynthMidiOutTest, OpenFailsCleanlyWithoutAUsableSoundfont) {
