@@ -25,6 +25,8 @@ QProcess* StartTuner(QObject* parent, const QString& runtimeDir, const QString& 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("XDG_RUNTIME_DIR", runtimeDir);
+    // The program's caches stay inside the test's own folder.
+    env.insert("XDG_CACHE_HOME", runtimeDir + "/cache");
     env.remove("LC_ALL");
     env.remove("LC_MESSAGES");
     env.insert("LANG", lang);
