@@ -66,7 +66,9 @@ uint32_t Loudest(const pa_cvolume& v) {
     return std::min<uint32_t>(pa_cvolume_max(&v), PA_VOLUME_NORM);
 }
 
-PulseMixerBackend::Device FromSink(const pa_sink_info& i) {
+// What a sink and a source report alike.
+template <class Info>
+PulseMixerBackend::Device FromDevice(const Info& i) {
     PulseMixerBackend::Device d;
     d.valid = true;
     d.index = i.index;
@@ -78,15 +80,12 @@ PulseMixerBackend::Device FromSink(const pa_sink_info& i) {
     return d;
 }
 
+PulseMixerBackend::Device FromSink(const pa_sink_info& i) {
+    return FromDevice(i);
+}
+
 PulseMixerBackend::Device FromSource(const pa_source_info& i) {
-    PulseMixerBackend::Device d;
-    d.valid = true;
-    d.index = i.index;
-    d.name = Str(i.name);
-    d.description = Str(i.description);
-    d.volume = Loudest(i.volume);
-    d.mute = i.mute != 0;
-    d.channels = i.volume.channels;
+    PulseMixerBackend::Device d = FromDevice(i);
     if (i.active_port) d.activePort = Str(i.active_port->name);
     for (uint32_t p = 0; p < i.n_ports; ++p)
         d.ports.push_back(

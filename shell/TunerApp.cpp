@@ -22,17 +22,13 @@
 #include "shell/SingleInstance.h"
 #include "tuner/FluidSynthMidiOut.h"
 #include "tuner/ProfileStore.h"
+#include "tuner/TunerText.h"
 #include "tuner/TunerView.h"
 
 namespace svt {
 namespace {
 
 constexpr int kRunningMessage = 61400;
-
-QString Text(int id, const char* english) {
-    const QString text = ResourceModule::Instance().String(id);
-    return text.isEmpty() ? QString::fromUtf8(english) : text;
-}
 
 int ModeCommand(TuneMode mode) {
     switch (mode) {
