@@ -86,26 +86,45 @@ TEST_F(ToneRenderTest, A4AtMinus75CentsSoundsAt421Hz) {
                 hz, Cents(hz, 421.35), uncalibrated, Cents(hz, uncalibrated));
 }
 
-// Every key the soundfont's oboe sounds is heard at its equal-tempered
-// frequency, measured over the stretch a user listens to.
-TEST_F(ToneRenderTest, EveryKeySoundsAtItsFrequency) {
-    int keys = 0;
-    double worst = 0.0;
-    for (int key = 21; key <= 108; ++key) {
-        if (!synth->Tuning().measured[key]) continue;  // a key the oboe does not sound
-        ++keys;
-        ASSERT_TRUE(synth->Open());
-        StartTone(*synth, key, 0.0);
-        const double expected = Expected(key, 0.0);
-        const double cents = Cents(PitchOf(Render(2.2), 0.2, 2.0, expected), expected);
-        EXPECT_NEAR(cents, 0.0, kKeyTolerance) << "key " << key;
-        EndTone(*synth, key);
-        if (std::fabs(cents) > std::fabs(worst)) worst = cents;
+// Every key of the keyboard is heard at its calibrated frequency, at the
+// calibrations a user may set (up to six semitones either way). The oboe's own
+// pitch wavers, so each key is measured over the same stretch of its sample
+// whatever the bend: the stretch is rendered longer when the bend is down.
+TEST_F(ToneRenderTest, EveryKeySoundsAtItsCalibratedFrequency) {
+    struct Sweep {
+        double calibration;
+        int step;  // every key at 0, every third elsewhere (both ends always)
+    };
+    const Sweep sweeps[] = {{0.0, 1},  {-0.75, 3}, {0.37, 3}, {2.5, 3},
+                            {-2.5, 3}, {6.0, 3},   {-6.0, 3}};
+    int offset = 0;
+    for (const Sweep& sweep : sweeps) {
+        // The calibrations with a step take turns over the keys between the
+        // ends, so that together they cover every key.
+        std::vector<int> keys = {21, 108};
+        for (int key = 22 + offset++ % sweep.step; key < 108; key += sweep.step)
+            keys.push_back(key);
+        const double stretch = std::exp2(-sweep.calibration / 12.0);
+        double worst = 0.0;
+        int worstKey = 0;
+        for (const int key : keys) {
+            ASSERT_TRUE(synth->Open());
+            StartTone(*synth, key, sweep.calibration);
+            const double expected = Expected(key, sweep.calibration);
+            const std::vector<float> x = Render(2.2 * stretch);
+            const double cents =
+                Cents(PitchOf(x, 0.2 * stretch, 2.0 * stretch, expected), expected);
+            EXPECT_NEAR(cents, 0.0, kKeyTolerance)
+                << "key " << key << ", calibration " << sweep.calibration;
+            EndTone(*synth, key);
+            if (std::fabs(cents) > std::fabs(worst)) {
+                worst = cents;
+                worstKey = key;
+            }
+        }
+        std::printf("calibration %+.2f: %zu keys, worst %+.3f cents (key %d)\n", sweep.calibration,
+                    keys.size(), worst, worstKey);
     }
-    // The small General MIDI soundfont's oboe starts at C2.
-    EXPECT_GE(keys, 73);
-    std::printf("%d keys, worst %+.2f cents\n", keys, worst);
-    RecordProperty("worst_key_cents", std::to_string(worst));
 }
 
 TEST_F(ToneRenderTest, CalibrationRetunesTheHeldNote) {
