@@ -124,9 +124,6 @@ KeyTuning MeasureKeys(fluid_synth_t* synth, double rate) {
     const int attack = static_cast<int>(kAttackSeconds * rate);
     const int steady = static_cast<int>(kMeasureSeconds * rate);
     std::vector<float> left(attack + steady), right(left.size());
-    // The effects change no pitch and cost most of the rendering time.
-    fluid_synth_reverb_on(synth, -1, 0);
-    fluid_synth_chorus_on(synth, -1, 0);
     fluid_synth_program_change(synth, kToneChannel, kOboeProgram);
     for (const int channel : kOctaveChannels)
         fluid_synth_program_change(synth, channel, kOboeProgram);
@@ -148,8 +145,6 @@ KeyTuning MeasureKeys(fluid_synth_t* synth, double rate) {
     // Back to a fresh synthesizer: no voice, no effect tail, channels at
     // their defaults.
     fluid_synth_system_reset(synth);
-    fluid_synth_reverb_on(synth, -1, 1);
-    fluid_synth_chorus_on(synth, -1, 1);
     return tuning;
 }
 
@@ -208,6 +203,12 @@ void FluidSynthMidiOut::Load() {
     // one before): a few voices suffice, where the default 256 each hold
     // their own buffers.
     fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
+    // The reference tone plays dry. The effects mix in copies of it through
+    // slowly swept delays (the chorus's bends their pitch by several cents,
+    // the reverb's by a cent or so with a soundfont that sends much to it),
+    // so its pitch would depend on when a note starts.
+    fluid_settings_setint(settings_, "synth.chorus.active", 0);
+    fluid_settings_setint(settings_, "synth.reverb.active", 0);
     // Only the samples of the instruments the channels select are loaded,
     // not the whole soundfont: the oboe and whatever a channel starts with.
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -24,9 +25,9 @@ using test::ToneAmplitude;
 constexpr double kRate = 44100.0;
 // Each key is retuned against the soundfont's own sample tuning (its oboe
 // sounds 4.5 cents flat at A4 untuned, 17 cents sharp at the top), and the
-// wheel bends by exactly its sensitivity. The synthesizer plays pitches in
-// whole cents, rounded: half a cent, and a tenth for the measurement.
-constexpr double kKeyTolerance = 0.6;
+// wheel bends by exactly its sensitivity. The measurement itself errs by a
+// few hundredths of a cent (ToneFrequency_test).
+constexpr double kKeyTolerance = 0.5;
 // The oboe sample's own pitch wavers (5 cents within a tenth of a second);
 // bent, the same time plays a different stretch of it, whose mean differs
 // by up to a cent.
@@ -39,10 +40,13 @@ double Expected(int note, double calibration) {
 
 class ToneRenderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (!QFile::exists(kDefaultSoundfont))
-            GTEST_SKIP() << "no soundfont at " << kDefaultSoundfont;
+    void SetUp() override { Load(kDefaultSoundfont); }
+
+    void Load(const std::string& soundfont) {
+        if (!QFile::exists(QString::fromStdString(soundfont)))
+            GTEST_SKIP() << "no soundfont at " << soundfont;
         FluidSynthMidiOut::Options options;
+        options.soundfont = soundfont;
         options.audioDrivers.clear();  // offline: the test pulls the sound
         synth = std::make_unique<FluidSynthMidiOut>(options);
         ASSERT_TRUE(synth->Open()) << synth->LastError();
@@ -90,7 +94,12 @@ TEST_F(ToneRenderTest, A4AtMinus75CentsSoundsAt421Hz) {
 // calibrations a user may set (up to six semitones either way). The oboe's own
 // pitch wavers, so each key is measured over the same stretch of its sample
 // whatever the bend: the stretch is rendered longer when the bend is down.
-TEST_F(ToneRenderTest, EveryKeySoundsAtItsCalibratedFrequency) {
+class ToneSweepTest : public ToneRenderTest, public ::testing::WithParamInterface<std::string> {
+  protected:
+    void SetUp() override { Load(GetParam()); }
+};
+
+TEST_P(ToneSweepTest, EveryKeySoundsAtItsCalibratedFrequency) {
     struct Sweep {
         double calibration;
         int step;  // every key at 0, every third elsewhere (both ends always)
@@ -126,6 +135,17 @@ TEST_F(ToneRenderTest, EveryKeySoundsAtItsCalibratedFrequency) {
                     keys.size(), worst, worstKey);
     }
 }
+
+// The small soundfont (whose oboe has no sample below C2) and, where
+// installed, the large one; SVT_TONE_SOUNDFONT names another to check.
+std::vector<std::string> Soundfonts() {
+    std::vector<std::string> fonts = {kDefaultSoundfont, "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
+    if (const char* other = std::getenv("SVT_TONE_SOUNDFONT")) fonts.push_back(other);
+    return fonts;
+}
+
+INSTANTIATE_TEST_SUITE_P(Soundfonts, ToneSweepTest, ::testing::ValuesIn(Soundfonts()),
+                         [](const auto& info) { return "font" + std::to_string(info.index); });
 
 TEST_F(ToneRenderTest, CalibrationRetunesTheHeldNote) {
     StartTone(*synth, 60, 0.0);

@@ -69,7 +69,8 @@ TEST(ToneResampler, ShiftsThePitchByTheRatio) {
         ToneResampler resampler(&SineSource::Fill, &source);
         std::vector<float> left(2 * size_t(kRate)), right(left.size());
         resampler.Produce(left.data(), right.data(), int(left.size()), std::exp2(cents / 1200.0));
-        const double hz = MeasureToneFrequency(left.data() + 1000, left.size() - 1000, kRate, 440.0);
+        const double hz =
+            MeasureToneFrequency(left.data() + 1000, left.size() - 1000, kRate, 440.0);
         EXPECT_NEAR(1200.0 * std::log2(hz / 440.0), cents, 0.01) << cents << " cents";
     }
 }
