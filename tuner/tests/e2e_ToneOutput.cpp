@@ -12,13 +12,21 @@
 #include "testsupport/PulseServer.h"
 #include "tuner/FluidSynthMidiOut.h"
 #include "tuner/ReferenceTone.h"
+#include "tuner/ToneFrequency.h"
 
 namespace svt {
 namespace {
 
 using test::Cents;
-using test::MeasurePitch;
 using test::PulseServer;
+
+constexpr double kRate = 44100.0;
+constexpr double kRecordSeconds = 3.0;
+// Offline the tone is within half a cent of its frequency. Here the
+// recording may begin after the note has (onset 0), so the stretch measured
+// can start up to a tenth of a second late, and the oboe's wavering mean
+// moves by a few tenths of a cent with it.
+constexpr double kTolerance = 1.0;
 
 // A private server with a null sink "spk" whose monitor the tests record.
 void StartServer(PulseServer& server) {
@@ -35,21 +43,25 @@ double PlayAndMeasure(PulseServer& server, const FluidSynthMidiOut::Options& opt
     EXPECT_TRUE(out.Open()) << out.LastError();
     if (!out.IsOpen()) return 0.0;
     const std::vector<float> recorded =
-        server.Record("spk.monitor", 2.5, [&] { StartTone(out, 69, -0.75); });
+        server.Record("spk.monitor", kRecordSeconds, [&] { StartTone(out, 69, -0.75); });
     EndTone(out, 69);
     EXPECT_FALSE(out.IsOpen());
 
-    EXPECT_EQ(recorded.size(), size_t(2.5 * 44100));
+    EXPECT_EQ(recorded.size(), size_t(kRecordSeconds * kRate));
     const float* samples = recorded.data();
     const size_t count = recorded.size();
     size_t onset = 0;
     while (onset < count && std::fabs(samples[onset]) < 0.005f) ++onset;
-    if (onset + size_t(1.5 * 44100) > count) {
+    // The stretch of the sample its keys are tuned on: from 0.2 s for 2 s,
+    // a little longer since the bend is down.
+    const double stretch = std::exp2(0.75 / 12.0);
+    const size_t from = onset + size_t(0.2 * stretch * kRate);
+    const size_t length = size_t(2.0 * stretch * kRate);
+    if (from + length > count) {
         ADD_FAILURE() << "nothing was heard in time";
         return 0.0;
     }
-    // From half a second to one and a half after the onset, as offline.
-    const double hz = MeasurePitch(samples + onset + 22050, 44100, 44100.0, 60.0, 2000.0);
+    const double hz = MeasureToneFrequency(samples + from, length, kRate, 421.35);
     std::printf("A4 at -75 cents through the audio server: %.2f Hz (%+.2f cents), onset %.0f ms\n",
                 hz, Cents(hz, 421.35), onset * 1000.0 / 44100);
     return hz;
@@ -63,7 +75,7 @@ TEST(ToneOutputTest, SoundModeToneReachesTheAudioServerInTune) {
 
     const double hz = PlayAndMeasure(server, {});  // the program's choice: PulseAudio first
     RecordProperty("A4_minus_75_cents_through_server_Hz", std::to_string(hz));
-    EXPECT_NEAR(Cents(hz, 421.35), 0.0, 6.0) << hz << " Hz";
+    EXPECT_NEAR(Cents(hz, 421.35), 0.0, kTolerance) << hz << " Hz";
 }
 
 TEST(ToneOutputTest, AlsaOutputPlaysTooWhenItIsTheOneLeft) {
@@ -74,7 +86,7 @@ TEST(ToneOutputTest, AlsaOutputPlaysTooWhenItIsTheOneLeft) {
     FluidSynthMidiOut::Options options;
     options.audioDrivers = {"alsa"};
     const double hz = PlayAndMeasure(server, options);
-    EXPECT_NEAR(Cents(hz, 421.35), 0.0, 6.0) << hz << " Hz";
+    EXPECT_NEAR(Cents(hz, 421.35), 0.0, kTolerance) << hz << " Hz";
 }
 
 TEST(ToneOutputTest, UnknownDriverIsSkippedForTheNextOne) {
