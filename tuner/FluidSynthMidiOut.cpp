@@ -142,8 +142,7 @@ KeyTuning MeasureKeys(fluid_synth_t* synth, double rate) {
         tuning.octaves[k] = static_cast<int8_t>(*octaves);
         tuning.measured.set(k);
     }
-    // Back to a fresh synthesizer: no voice, no effect tail, channels at
-    // their defaults.
+    // Back to a fresh synthesizer: no voice, channels at their defaults.
     fluid_synth_system_reset(synth);
     return tuning;
 }
