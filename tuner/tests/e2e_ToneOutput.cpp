@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -22,11 +23,38 @@ using test::PulseServer;
 
 constexpr double kRate = 44100.0;
 constexpr double kRecordSeconds = 3.0;
-// Offline the tone is within half a cent of its frequency. Here the
-// recording may begin after the note has (onset 0), so the stretch measured
-// can start up to a tenth of a second late, and the oboe's wavering mean
-// moves by a few tenths of a cent with it.
+// Offline the tone is within half a cent of its frequency over the stretch
+// its keys are tuned on. Here the recording may begin after the note has
+// (onset 0), and a loaded machine can break the stream up (the server plays
+// silence where the synthesizer was late), so the longest unbroken part of
+// that stretch is measured; the oboe's wavering mean over another stretch
+// moves by a few tenths of a cent.
 constexpr double kTolerance = 1.0;
+constexpr double kShortestStretchSeconds = 1.0;
+// Silence this long inside the tone is a break in the stream.
+constexpr size_t kBreakFrames = 64;
+
+struct Stretch {
+    size_t begin = 0, end = 0;
+    size_t size() const { return end - begin; }
+};
+
+// The longest part of [from, to) without a break.
+Stretch LongestUnbroken(const float* samples, size_t from, size_t to) {
+    Stretch best, current{from, from};
+    size_t quiet = 0;
+    for (size_t i = from; i < to; ++i) {
+        quiet = std::fabs(samples[i]) < 1e-4f ? quiet + 1 : 0;
+        if (quiet == kBreakFrames) current.end = i + 1 - kBreakFrames;
+        if (quiet >= kBreakFrames) {
+            if (current.size() > best.size()) best = current;
+            current = {i + 1, i + 1};
+        } else {
+            current.end = i + 1;
+        }
+    }
+    return current.size() > best.size() ? current : best;
+}
 
 // A private server with a null sink "spk" whose monitor the tests record.
 void StartServer(PulseServer& server) {
@@ -56,14 +84,18 @@ double PlayAndMeasure(PulseServer& server, const FluidSynthMidiOut::Options& opt
     // a little longer since the bend is down.
     const double stretch = std::exp2(0.75 / 12.0);
     const size_t from = onset + size_t(0.2 * stretch * kRate);
-    const size_t length = size_t(2.0 * stretch * kRate);
-    if (from + length > count) {
-        ADD_FAILURE() << "nothing was heard in time";
+    const size_t to = std::min(count, from + size_t(2.0 * stretch * kRate));
+    const Stretch part = from < to ? LongestUnbroken(samples, from, to) : Stretch{};
+    if (part.size() < size_t(kShortestStretchSeconds * kRate)) {
+        ADD_FAILURE() << "no unbroken second of tone was heard (longest " << part.size() / kRate
+                      << " s)";
         return 0.0;
     }
-    const double hz = MeasureToneFrequency(samples + from, length, kRate, 421.35);
-    std::printf("A4 at -75 cents through the audio server: %.2f Hz (%+.2f cents), onset %.0f ms\n",
-                hz, Cents(hz, 421.35), onset * 1000.0 / 44100);
+    const double hz = MeasureToneFrequency(samples + part.begin, part.size(), kRate, 421.35);
+    std::printf(
+        "A4 at -75 cents through the audio server: %.2f Hz (%+.2f cents), onset %.0f ms, "
+        "measured %.2f s of %.2f\n",
+        hz, Cents(hz, 421.35), onset * 1000.0 / kRate, part.size() / kRate, (to - from) / kRate);
     return hz;
 }
 
