@@ -230,6 +230,7 @@ TEST(FluidSynthMidiOutTest, KeyCorrectionsAreKeptInTheCacheFile) {
     const auto stored = ReadKeyTuning(options.tuningCache, id);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->cents, measured.cents);
+    EXPECT_EQ(stored->octaves, measured.octaves);
 
     // A valid file for this soundfont is what the next start plays with.
     KeyTuning marked = measured;
