@@ -70,23 +70,26 @@ class ToneRenderTest : public ::testing::Test {
     std::unique_ptr<FluidSynthMidiOut> synth;
 };
 
+// A4 three quarters of a semitone down, over the stretch the key is tuned
+// on (longer when bent down, so the same part of the sample plays), and
+// against the same note unbent: the bend is exact.
 TEST_F(ToneRenderTest, A4AtMinus75CentsSoundsAt421Hz) {
+    const double stretch = std::exp2(0.75 / 12.0);
     StartTone(*synth, 69, -0.75);
-    const double hz = PitchOf(Render(1.5), 0.5, 1.0, 421.35);
+    const double hz = PitchOf(Render(2.2 * stretch), 0.2 * stretch, 2.0 * stretch, 421.35);
     RecordProperty("A4_minus_75_cents_Hz", std::to_string(hz));
-    EXPECT_NEAR(Cents(hz, 421.35), 0.0, kBentTolerance) << hz << " Hz";
+    EXPECT_NEAR(Cents(hz, 421.35), 0.0, kKeyTolerance) << hz << " Hz";
 
-    // Against the same note without calibration the bend is exact.
     FluidSynthMidiOut::Options options;
     options.audioDrivers.clear();
     FluidSynthMidiOut plain(options);
     ASSERT_TRUE(plain.Open());
     StartTone(plain, 69, 0.0);
-    std::vector<float> left(size_t(1.5 * kRate)), right(left.size());
+    std::vector<float> left(size_t(2.2 * kRate)), right(left.size());
     ASSERT_TRUE(plain.Render(left.data(), right.data(), int(left.size())));
-    const double uncalibrated = PitchOf(left, 0.5, 1.0, 440.0);
-    EXPECT_NEAR(Cents(hz, uncalibrated), -75.0, 0.5) << hz << " against " << uncalibrated;
-    std::printf("A4 at -75 cents: %.2f Hz (%+.2f cents); uncalibrated %.2f Hz; bend %.2f cents\n",
+    const double uncalibrated = PitchOf(left, 0.2, 2.0, 440.0);
+    EXPECT_NEAR(Cents(hz, uncalibrated), -75.0, kKeyTolerance) << hz << " against " << uncalibrated;
+    std::printf("A4 at -75 cents: %.3f Hz (%+.3f cents); uncalibrated %.3f Hz; bend %.3f cents\n",
                 hz, Cents(hz, 421.35), uncalibrated, Cents(hz, uncalibrated));
 }
 
