@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "analysis/PitchScale.h"
@@ -61,18 +62,60 @@ void UseExactPitchWheel(fluid_synth_t* synth) {
 }
 
 // The synthesizer turns a voice's pitch into a playback rate in whole cents,
-// dropping the fraction; half a cent added makes that a rounding, so a tone
-// is never more than half a cent from where its corrections put it.
+// dropping the fraction. Its pitch is always set half a cent above a whole
+// cent, so that it lands on that cent however the sums it makes round.
 constexpr double kTruncationToRounding = 0.5;
 
 constexpr int kPolyphony = 16;
 constexpr int kSpareChannel = 15;
+// The reference tone's channel, whose keys are played from other octaves
+// where the instrument has no sample for them.
+constexpr int kToneChannel = 0;
+// The channels that play the tone channel's keys shifted by 1, 2, 3 octaves
+// up, then down (never 9, the drum channel). Each mirrors the tone channel's
+// controllers, program and bend.
+constexpr std::array<int, 2 * kMaxKeyOctaves> kOctaveChannels = {10, 11, 12, 13, 14, 8};
+
+int OctaveChannel(int octaves) {
+    if (octaves == 0) return kToneChannel;
+    return kOctaveChannels[octaves > 0 ? octaves - 1 : kMaxKeyOctaves - octaves - 1];
+}
+
+// Sets the transposition and fine tune the next note on `channel` starts with.
+void TuneChannel(fluid_synth_t* synth, int channel, int octaves, double fineCents) {
+    fluid_synth_set_gen(synth, channel, GEN_COARSETUNE, float(-12 * octaves));
+    fluid_synth_set_gen(synth, channel, GEN_FINETUNE, float(fineCents));
+}
+
+// Whether the instrument on the tone channel has a sample for `key`. Voices
+// silenced before stay counted until the next rendering, so the note-on must
+// add one.
+bool KeySounds(fluid_synth_t* synth, int key) {
+    if (key < 0 || key > 127) return false;
+    const int before = fluid_synth_get_active_voice_count(synth);
+    fluid_synth_noteon(synth, kToneChannel, key, kToneVelocity);
+    const bool sounds = fluid_synth_get_active_voice_count(synth) > before;
+    fluid_synth_all_sounds_off(synth, kToneChannel);
+    return sounds;
+}
+
+// The octave a key is played from: its own when the instrument sounds it,
+// else the nearest that sounds, upwards first; nothing when none does.
+std::optional<int> PlayedOctave(fluid_synth_t* synth, int key) {
+    if (KeySounds(synth, key)) return 0;
+    for (int octaves = 1; octaves <= kMaxKeyOctaves; ++octaves) {
+        if (KeySounds(synth, key + 12 * octaves)) return octaves;
+        if (KeySounds(synth, key - 12 * octaves)) return -octaves;
+    }
+    return std::nullopt;
+}
 
 // Each key of the reference tone's instrument sounds alone, offline, with no
-// bend; the attack is skipped and the mean frequency of the next two seconds
-// is measured (the samples of an oboe waver, so a shorter stretch would not
-// give its pitch). A key's correction is its deviation from equal temperament with
-// the opposite sign; keys the instrument does not sound keep none.
+// bend, from the octave it is played from; the attack is skipped and the mean
+// frequency of the next two seconds is measured (the samples of an oboe
+// waver, so a shorter stretch would not give its pitch). A key's correction
+// is its deviation from equal temperament with the opposite sign; keys the
+// instrument does not sound keep none.
 constexpr double kAttackSeconds = 0.2;
 constexpr double kMeasureSeconds = 2.0;
 
@@ -81,28 +124,26 @@ KeyTuning MeasureKeys(fluid_synth_t* synth, double rate) {
     const int attack = static_cast<int>(kAttackSeconds * rate);
     const int steady = static_cast<int>(kMeasureSeconds * rate);
     std::vector<float> left(attack + steady), right(left.size());
-    // The effects change no pitch and cost most of the rendering time.
-    fluid_synth_reverb_on(synth, -1, 0);
-    fluid_synth_chorus_on(synth, -1, 0);
-    fluid_synth_program_change(synth, 0, kOboeProgram);
+    fluid_synth_program_change(synth, kToneChannel, kOboeProgram);
+    for (const int channel : kOctaveChannels)
+        fluid_synth_program_change(synth, channel, kOboeProgram);
     for (int k = kLowestNote; k <= kHighestNote; ++k) {
-        fluid_synth_noteon(synth, 0, k, kToneVelocity);
-        const bool sounds = fluid_synth_get_active_voice_count(synth) > 0;
-        if (sounds)
-            fluid_synth_write_float(synth, attack + steady, left.data(), 0, 1, right.data(), 0, 1);
-        fluid_synth_all_sounds_off(synth, 0);
-        if (!sounds) continue;
+        const std::optional<int> octaves = PlayedOctave(synth, k);
+        if (!octaves) continue;
+        const int channel = OctaveChannel(*octaves);
+        TuneChannel(synth, channel, *octaves, kTruncationToRounding);
+        fluid_synth_noteon(synth, channel, k + 12 * *octaves, kToneVelocity);
+        fluid_synth_write_float(synth, attack + steady, left.data(), 0, 1, right.data(), 0, 1);
+        fluid_synth_all_sounds_off(synth, channel);
         const double nominal = 440.0 * std::exp2((k - 69) / 12.0);
         const double hz = MeasureToneFrequency(left.data() + attack, steady, rate, nominal);
         if (hz <= 0.0) continue;
         tuning.cents[k] = -1200.0 * std::log2(hz / nominal);
+        tuning.octaves[k] = static_cast<int8_t>(*octaves);
         tuning.measured.set(k);
     }
-    // Back to a fresh synthesizer: no voice, no effect tail, channels at
-    // their defaults.
+    // Back to a fresh synthesizer: no voice, channels at their defaults.
     fluid_synth_system_reset(synth);
-    fluid_synth_reverb_on(synth, -1, 1);
-    fluid_synth_chorus_on(synth, -1, 1);
     return tuning;
 }
 
@@ -161,6 +202,12 @@ void FluidSynthMidiOut::Load() {
     // one before): a few voices suffice, where the default 256 each hold
     // their own buffers.
     fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
+    // The reference tone plays dry. The effects mix in copies of it through
+    // slowly swept delays (the chorus's bends their pitch by several cents,
+    // the reverb's by a cent or so with a soundfont that sends much to it),
+    // so its pitch would depend on when a note starts.
+    fluid_settings_setint(settings_, "synth.chorus.active", 0);
+    fluid_settings_setint(settings_, "synth.reverb.active", 0);
     // Only the samples of the instruments the channels select are loaded,
     // not the whole soundfont: the oboe and whatever a channel starts with.
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
@@ -209,6 +256,10 @@ bool FluidSynthMidiOut::Open() {
     WaitLoaded();
     lastError_.clear();
     if (!synth_) return Fail(loadError_);
+    // No audio thread runs yet: the tone starts from silence, untransposed.
+    resampler_.Reset();
+    ratio_.store(1.0, std::memory_order_relaxed);
+    lastKey_.fill(-1);
     if (options_.audioDrivers.empty()) {
         open_ = true;
         return true;
@@ -218,7 +269,7 @@ bool FluidSynthMidiOut::Open() {
         tried += (tried.empty() ? "" : ", ") + name;
         // A driver this FluidSynth was built without is refused here.
         if (fluid_settings_setstr(settings_, "audio.driver", name.c_str()) != FLUID_OK) continue;
-        driver_ = new_fluid_audio_driver(settings_, synth_);
+        driver_ = new_fluid_audio_driver2(settings_, &PlayAudio, this);
         if (driver_) {
             open_ = true;
             return true;
@@ -240,41 +291,83 @@ void FluidSynthMidiOut::ShortMsg(uint32_t message) {
     const int channel = status & 0x0F;
     const int data1 = (message >> 8) & 0x7F;
     const int data2 = (message >> 16) & 0x7F;
-    switch (status & 0xF0) {
+    const int type = status & 0xF0;
+    switch (type) {
         case 0x80:
-            fluid_synth_noteoff(synth_, channel, data1);
-            break;
+            NoteOff(channel, data1);
+            return;
         case 0x90:
             // Velocity 0 is a note off by MIDI convention.
-            if (data2 == 0) {
-                fluid_synth_noteoff(synth_, channel, data1);
-            } else {
-                // The output plays the reference tone's oboe one note at a
-                // time, so the channel's fine tune can carry the correction
-                // of the key about to sound.
-                fluid_synth_set_gen(synth_, channel, GEN_FINETUNE,
-                                    float(tuning_.cents[data1] + kTruncationToRounding));
-                fluid_synth_noteon(synth_, channel, data1, data2);
-            }
-            break;
+            if (data2 == 0)
+                NoteOff(channel, data1);
+            else
+                NoteOn(channel, data1, data2);
+            return;
         case 0xA0:
-            fluid_synth_key_pressure(synth_, channel, data1, data2);
-            break;
+            fluid_synth_key_pressure(synth_, PlayChannel(channel, data1), PlayKey(channel, data1),
+                                     data2);
+            return;
         case 0xB0:
-            fluid_synth_cc(synth_, channel, data1, data2);
-            break;
         case 0xC0:
-            fluid_synth_program_change(synth_, channel, data1);
-            break;
         case 0xD0:
-            fluid_synth_channel_pressure(synth_, channel, data1);
-            break;
         case 0xE0:
-            fluid_synth_pitch_bend(synth_, channel, data1 | data2 << 7);
             break;
         default:
-            break;
+            return;
     }
+    // Channel messages reach the channels that play the tone channel's
+    // other octaves as well.
+    const auto send = [&](int to) {
+        if (type == 0xB0) fluid_synth_cc(synth_, to, data1, data2);
+        if (type == 0xC0) fluid_synth_program_change(synth_, to, data1);
+        if (type == 0xD0) fluid_synth_channel_pressure(synth_, to, data1);
+        if (type == 0xE0) fluid_synth_pitch_bend(synth_, to, data1 | data2 << 7);
+    };
+    send(channel);
+    if (channel == kToneChannel)
+        for (const int to : kOctaveChannels) send(to);
+    // A bend, or a controller that changes the bend's range, moves the
+    // sounding note.
+    if (type == 0xB0 || type == 0xE0) Retune(channel);
+}
+
+int FluidSynthMidiOut::PlayChannel(int channel, int key) const {
+    if (channel != kToneChannel || !tuning_.measured.test(key)) return channel;
+    return OctaveChannel(tuning_.octaves[key]);
+}
+
+int FluidSynthMidiOut::PlayKey(int channel, int key) const {
+    if (channel != kToneChannel || !tuning_.measured.test(key)) return key;
+    return key + 12 * tuning_.octaves[key];
+}
+
+void FluidSynthMidiOut::NoteOn(int channel, int key, int velocity) {
+    lastKey_[channel] = key;
+    Retune(channel);
+    fluid_synth_noteon(synth_, PlayChannel(channel, key), PlayKey(channel, key), velocity);
+}
+
+void FluidSynthMidiOut::NoteOff(int channel, int key) {
+    fluid_synth_noteoff(synth_, PlayChannel(channel, key), PlayKey(channel, key));
+}
+
+void FluidSynthMidiOut::Retune(int channel) {
+    const int key = lastKey_[channel];
+    if (key < 0) return;
+    // The bend as the synthesizer plays it: its wheel spans the sensitivity
+    // exactly either way.
+    int bend = kBendCentre, sensitivity = 0;
+    fluid_synth_get_pitch_bend(synth_, channel, &bend);
+    fluid_synth_get_pitch_wheel_sens(synth_, channel, &sensitivity);
+    const double bendCents = 100.0 * sensitivity * (bend - kBendCentre) / double(kBendCentre);
+    // The key's whole shift; the synthesizer plays its whole cents and the
+    // resampler the rest (at most half a cent).
+    const double shift = tuning_.cents[key] + bendCents;
+    const double whole = std::round(shift);
+    const int octaves = channel == kToneChannel ? tuning_.octaves[key] : 0;
+    TuneChannel(synth_, PlayChannel(channel, key), octaves,
+                whole - bendCents + kTruncationToRounding);
+    ratio_.store(std::exp2((shift - whole) / 1200.0), std::memory_order_relaxed);
 }
 
 void FluidSynthMidiOut::Close() {
@@ -293,7 +386,21 @@ int FluidSynthMidiOut::ActiveVoices() const {
 
 bool FluidSynthMidiOut::Render(float* left, float* right, int frames) {
     if (!open_ || driver_ || frames < 0) return false;
-    return fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1) == FLUID_OK;
+    resampler_.Produce(left, right, frames, ratio_.load(std::memory_order_relaxed));
+    return true;
+}
+
+int FluidSynthMidiOut::PlayAudio(void* self, int frames, int, float*[], int nout, float* out[]) {
+    auto* output = static_cast<FluidSynthMidiOut*>(self);
+    if (nout < 2 || frames <= 0) return FLUID_OK;
+    output->resampler_.Produce(out[0], out[1], frames,
+                               output->ratio_.load(std::memory_order_relaxed));
+    return FLUID_OK;
+}
+
+void FluidSynthMidiOut::RenderSynth(void* self, float* left, float* right, int frames) {
+    auto* output = static_cast<FluidSynthMidiOut*>(self);
+    fluid_synth_write_float(output->synth_, frames, left, 0, 1, right, 0, 1);
 }
 
 }  // namespace svt

@@ -14,7 +14,7 @@ namespace svt {
 
 namespace {
 
-constexpr const char* kHeader = "Sonvale key tuning 1";
+constexpr const char* kHeader = "Sonvale key tuning 2";
 constexpr const char* kSoundfontKey = "soundfont ";
 // A correction is at most half a semitone (the measurement looks no further
 // from the nominal pitch); larger values are not ours.
@@ -47,13 +47,16 @@ std::optional<KeyTuning> ReadKeyTuning(const std::string& path, const std::strin
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         fields.imbue(std::locale::classic());
-        int key = -1;
+        int key = -1, octaves = 0;
         double cents = NAN;
         std::string rest;
-        if (!(fields >> key >> cents) || (fields >> rest)) return std::nullopt;
+        if (!(fields >> key >> octaves >> cents) || (fields >> rest)) return std::nullopt;
         if (key < 0 || key > 127 || tuning.measured.test(key)) return std::nullopt;
+        const int played = key + 12 * octaves;
+        if (std::abs(octaves) > kMaxKeyOctaves || played < 0 || played > 127) return std::nullopt;
         if (!std::isfinite(cents) || std::abs(cents) > kMaxCents) return std::nullopt;
         tuning.cents[key] = cents;
+        tuning.octaves[key] = static_cast<int8_t>(octaves);
         tuning.measured.set(key);
     }
     if (tuning.measured.none()) return std::nullopt;
@@ -74,7 +77,8 @@ bool WriteKeyTuning(const std::string& path, const std::string& id, const KeyTun
         file.precision(17);
         file << kHeader << '\n' << kSoundfontKey << id << '\n';
         for (int key = 0; key < 128; ++key)
-            if (tuning.measured.test(key)) file << key << ' ' << tuning.cents[key] << '\n';
+            if (tuning.measured.test(key))
+                file << key << ' ' << int(tuning.octaves[key]) << ' ' << tuning.cents[key] << '\n';
         file.close();
         if (!file) {
             std::remove(temporary.c_str());

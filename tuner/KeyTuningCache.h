@@ -3,24 +3,31 @@
 //
 // The file names the soundfont it was measured from (an identity string made
 // of its path, size, time of change and the sample rate) and lists the
-// measured keys with their corrections. It is read back only when that
-// identity matches and every line is well formed and in range; anything else
-// is ignored (and measured and written anew by the caller).
+// measured keys with the octave each is played from and its correction. It is read back only when
+// that identity matches and every line is well formed and in range; anything else is ignored (and
+// measured and written anew by the caller).
 #pragma once
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace svt {
 
-// The correction in cents of each MIDI key, and the keys that were measured
-// (those the reference tone's instrument sounds).
+// How each MIDI key of the reference tone's instrument is played: a key the
+// instrument has no sample for is played `octaves` octaves higher (or lower,
+// when negative) and transposed back; `cents` corrects the sample's own
+// tuning. `measured` marks the keys that sound (with their octave).
 struct KeyTuning {
     std::array<double, 128> cents{};
+    std::array<int8_t, 128> octaves{};
     std::bitset<128> measured;
 };
+
+// The largest octave shift a key is played with.
+inline constexpr int kMaxKeyOctaves = 3;
 
 // The cache file in the user's cache folder ($XDG_CACHE_HOME/Sonvale/).
 std::string DefaultKeyTuningCachePath();

@@ -17,7 +17,9 @@ KeyTuning SomeTuning() {
     KeyTuning tuning;
     tuning.cents[60] = 4.4999999999999991;
     tuning.cents[69] = -17.123456789012345;
-    tuning.measured.set(60).set(69);
+    tuning.cents[21] = 0.25;
+    tuning.octaves[21] = 2;  // played from A2
+    tuning.measured.set(21).set(60).set(69);
     return tuning;
 }
 
@@ -34,6 +36,7 @@ TEST_F(KeyTuningCacheTest, WhatIsWrittenReadsBackExactly) {
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->measured, SomeTuning().measured);
     EXPECT_EQ(read->cents, SomeTuning().cents);
+    EXPECT_EQ(read->octaves, SomeTuning().octaves);
     // Another soundfont (or the same file changed) does not match.
     EXPECT_FALSE(ReadKeyTuning(path, std::string(kId) + "x").has_value());
     EXPECT_FALSE(ReadKeyTuning(dir.filePath("missing.txt").toStdString(), kId).has_value());
@@ -41,22 +44,25 @@ TEST_F(KeyTuningCacheTest, WhatIsWrittenReadsBackExactly) {
 
 TEST_F(KeyTuningCacheTest, DamagedOrForeignFilesAreIgnored) {
     ASSERT_TRUE(WriteKeyTuning(path, kId, SomeTuning()));
-    const std::string head = std::string("Sonvale key tuning 1\nsoundfont ") + kId + "\n";
+    const std::string head = std::string("Sonvale key tuning 2\nsoundfont ") + kId + "\n";
     const struct {
         const char* what;
         std::string text;
     } cases[] = {
         {"empty", ""},
-        {"other header", "key tuning 2\nsoundfont " + std::string(kId) + "\n60 1.5\n"},
+        {"other header", "key tuning 2\nsoundfont " + std::string(kId) + "\n60 0 1.5\n"},
+        {"older version", "Sonvale key tuning 1\nsoundfont " + std::string(kId) + "\n60 1.5\n"},
         {"no keys", head},
-        {"key out of range", head + "128 1.5\n"},
-        {"negative key", head + "-1 1.5\n"},
-        {"key twice", head + "60 1.5\n60 2.5\n"},
-        {"correction too large", head + "60 51\n"},
-        {"not a number", head + "60 nan\n"},
-        {"infinite", head + "60 inf\n"},
-        {"truncated line", head + "60\n"},
-        {"trailing text", head + "60 1.5 /bin/sh\n"},
+        {"key out of range", head + "128 0 1.5\n"},
+        {"negative key", head + "-1 0 1.5\n"},
+        {"key twice", head + "60 0 1.5\n60 0 2.5\n"},
+        {"too many octaves", head + "60 4 1.5\n"},
+        {"played off the keyboard", head + "120 1 1.5\n"},
+        {"correction too large", head + "60 0 51\n"},
+        {"not a number", head + "60 0 nan\n"},
+        {"infinite", head + "60 0 inf\n"},
+        {"truncated line", head + "60 0\n"},
+        {"trailing text", head + "60 0 1.5 /bin/sh\n"},
         {"garbage", head + "\x01\x02\xff\n"},
         {"too long", head + std::string(70000, '#')},
     };

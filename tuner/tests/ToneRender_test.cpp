@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -24,9 +25,9 @@ using test::ToneAmplitude;
 constexpr double kRate = 44100.0;
 // Each key is retuned against the soundfont's own sample tuning (its oboe
 // sounds 4.5 cents flat at A4 untuned, 17 cents sharp at the top), and the
-// wheel bends by exactly its sensitivity. The synthesizer plays pitches in
-// whole cents, rounded: half a cent, and a tenth for the measurement.
-constexpr double kKeyTolerance = 0.6;
+// wheel bends by exactly its sensitivity. The measurement itself errs by a
+// few hundredths of a cent (ToneFrequency_test).
+constexpr double kKeyTolerance = 0.5;
 // The oboe sample's own pitch wavers (5 cents within a tenth of a second);
 // bent, the same time plays a different stretch of it, whose mean differs
 // by up to a cent.
@@ -39,10 +40,13 @@ double Expected(int note, double calibration) {
 
 class ToneRenderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (!QFile::exists(kDefaultSoundfont))
-            GTEST_SKIP() << "no soundfont at " << kDefaultSoundfont;
+    void SetUp() override { Load(kDefaultSoundfont); }
+
+    void Load(const std::string& soundfont) {
+        if (!QFile::exists(QString::fromStdString(soundfont)))
+            GTEST_SKIP() << "no soundfont at " << soundfont;
         FluidSynthMidiOut::Options options;
+        options.soundfont = soundfont;
         options.audioDrivers.clear();  // offline: the test pulls the sound
         synth = std::make_unique<FluidSynthMidiOut>(options);
         ASSERT_TRUE(synth->Open()) << synth->LastError();
@@ -66,47 +70,85 @@ class ToneRenderTest : public ::testing::Test {
     std::unique_ptr<FluidSynthMidiOut> synth;
 };
 
+// A4 three quarters of a semitone down, over the stretch the key is tuned
+// on (longer when bent down, so the same part of the sample plays), and
+// against the same note unbent: the bend is exact.
 TEST_F(ToneRenderTest, A4AtMinus75CentsSoundsAt421Hz) {
+    const double stretch = std::exp2(0.75 / 12.0);
     StartTone(*synth, 69, -0.75);
-    const double hz = PitchOf(Render(1.5), 0.5, 1.0, 421.35);
+    const double hz = PitchOf(Render(2.2 * stretch), 0.2 * stretch, 2.0 * stretch, 421.35);
     RecordProperty("A4_minus_75_cents_Hz", std::to_string(hz));
-    EXPECT_NEAR(Cents(hz, 421.35), 0.0, kBentTolerance) << hz << " Hz";
+    EXPECT_NEAR(Cents(hz, 421.35), 0.0, kKeyTolerance) << hz << " Hz";
 
-    // Against the same note without calibration the bend is exact.
     FluidSynthMidiOut::Options options;
     options.audioDrivers.clear();
     FluidSynthMidiOut plain(options);
     ASSERT_TRUE(plain.Open());
     StartTone(plain, 69, 0.0);
-    std::vector<float> left(size_t(1.5 * kRate)), right(left.size());
+    std::vector<float> left(size_t(2.2 * kRate)), right(left.size());
     ASSERT_TRUE(plain.Render(left.data(), right.data(), int(left.size())));
-    const double uncalibrated = PitchOf(left, 0.5, 1.0, 440.0);
-    EXPECT_NEAR(Cents(hz, uncalibrated), -75.0, 0.5) << hz << " against " << uncalibrated;
-    std::printf("A4 at -75 cents: %.2f Hz (%+.2f cents); uncalibrated %.2f Hz; bend %.2f cents\n",
+    const double uncalibrated = PitchOf(left, 0.2, 2.0, 440.0);
+    EXPECT_NEAR(Cents(hz, uncalibrated), -75.0, kKeyTolerance) << hz << " against " << uncalibrated;
+    std::printf("A4 at -75 cents: %.3f Hz (%+.3f cents); uncalibrated %.3f Hz; bend %.3f cents\n",
                 hz, Cents(hz, 421.35), uncalibrated, Cents(hz, uncalibrated));
 }
 
-// Every key the soundfont's oboe sounds is heard at its equal-tempered
-// frequency, measured over the stretch a user listens to.
-TEST_F(ToneRenderTest, EveryKeySoundsAtItsFrequency) {
-    int keys = 0;
-    double worst = 0.0;
-    for (int key = 21; key <= 108; ++key) {
-        if (!synth->Tuning().measured[key]) continue;  // a key the oboe does not sound
-        ++keys;
-        ASSERT_TRUE(synth->Open());
-        StartTone(*synth, key, 0.0);
-        const double expected = Expected(key, 0.0);
-        const double cents = Cents(PitchOf(Render(2.2), 0.2, 2.0, expected), expected);
-        EXPECT_NEAR(cents, 0.0, kKeyTolerance) << "key " << key;
-        EndTone(*synth, key);
-        if (std::fabs(cents) > std::fabs(worst)) worst = cents;
+// Every key of the keyboard is heard at its calibrated frequency, at the
+// calibrations a user may set (up to six semitones either way). The oboe's own
+// pitch wavers, so each key is measured over the same stretch of its sample
+// whatever the bend: the stretch is rendered longer when the bend is down.
+class ToneSweepTest : public ToneRenderTest, public ::testing::WithParamInterface<std::string> {
+  protected:
+    void SetUp() override { Load(GetParam()); }
+};
+
+TEST_P(ToneSweepTest, EveryKeySoundsAtItsCalibratedFrequency) {
+    struct Sweep {
+        double calibration;
+        int step;  // every key at 0, every third elsewhere (both ends always)
+    };
+    const Sweep sweeps[] = {{0.0, 1},  {-0.75, 3}, {0.37, 3}, {2.5, 3},
+                            {-2.5, 3}, {6.0, 3},   {-6.0, 3}};
+    int offset = 0;
+    for (const Sweep& sweep : sweeps) {
+        // The calibrations with a step take turns over the keys between the
+        // ends, so that together they cover every key.
+        std::vector<int> keys = {21, 108};
+        for (int key = 22 + offset++ % sweep.step; key < 108; key += sweep.step)
+            keys.push_back(key);
+        const double stretch = std::exp2(-sweep.calibration / 12.0);
+        double worst = 0.0;
+        int worstKey = 0;
+        for (const int key : keys) {
+            ASSERT_TRUE(synth->Open());
+            StartTone(*synth, key, sweep.calibration);
+            const double expected = Expected(key, sweep.calibration);
+            const std::vector<float> x = Render(2.2 * stretch);
+            const double cents =
+                Cents(PitchOf(x, 0.2 * stretch, 2.0 * stretch, expected), expected);
+            EXPECT_NEAR(cents, 0.0, kKeyTolerance)
+                << "key " << key << ", calibration " << sweep.calibration;
+            EndTone(*synth, key);
+            if (std::fabs(cents) > std::fabs(worst)) {
+                worst = cents;
+                worstKey = key;
+            }
+        }
+        std::printf("calibration %+.2f: %zu keys, worst %+.3f cents (key %d)\n", sweep.calibration,
+                    keys.size(), worst, worstKey);
     }
-    // The small General MIDI soundfont's oboe starts at C2.
-    EXPECT_GE(keys, 73);
-    std::printf("%d keys, worst %+.2f cents\n", keys, worst);
-    RecordProperty("worst_key_cents", std::to_string(worst));
 }
+
+// The small soundfont (whose oboe has no sample below C2) and, where
+// installed, the large one; SVT_TONE_SOUNDFONT names another to check.
+std::vector<std::string> Soundfonts() {
+    std::vector<std::string> fonts = {kDefaultSoundfont, "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
+    if (const char* other = std::getenv("SVT_TONE_SOUNDFONT")) fonts.push_back(other);
+    return fonts;
+}
+
+INSTANTIATE_TEST_SUITE_P(Soundfonts, ToneSweepTest, ::testing::ValuesIn(Soundfonts()),
+                         [](const auto& info) { return "font" + std::to_string(info.index); });
 
 TEST_F(ToneRenderTest, CalibrationRetunesTheHeldNote) {
     StartTone(*synth, 60, 0.0);
@@ -191,6 +233,7 @@ TEST(FluidSynthMidiOutTest, KeyCorrectionsAreKeptInTheCacheFile) {
     const auto stored = ReadKeyTuning(options.tuningCache, id);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->cents, measured.cents);
+    EXPECT_EQ(stored->octaves, measured.octaves);
 
     // A valid file for this soundfont is what the next start plays with.
     KeyTuning marked = measured;
