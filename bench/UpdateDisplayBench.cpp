@@ -11,7 +11,7 @@
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "tuner/tests/support/ToneCaptureEngine.h"
+#include "testsupport/FakeCaptureEngine.h"
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -37,14 +37,14 @@ void BM_UpdateDisplaySpectrumWithGrid(benchmark::State& state) {
     ProfileStore store(dir.filePath("bench.ini"));
     testing::FakeTunerHost host;
     ResourceSkinImages skin;
-    testing::ToneCaptureEngine::Control tone;
+    test::FakeCaptureEngine::Control tone;
     tone.frequency = 110.0;
 
     TunerView::Parts parts;
     parts.host = &host;
     parts.store = &store;
     parts.images = &skin;
-    parts.engineFactory = [&] { return std::make_unique<testing::ToneCaptureEngine>(tone); };
+    parts.engineFactory = [&] { return std::make_unique<test::FakeCaptureEngine>(tone); };
     parts.midiOut = std::make_unique<RecordingMidiOut>();
     TunerView view(std::move(parts));
     view.OnCreate();

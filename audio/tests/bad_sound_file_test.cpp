@@ -47,7 +47,7 @@ TEST_F(BadSoundFileTest, FileReadingGivesTheWholeSignalOrAnError) {
             ASSERT_TRUE(stream) << error;
             EXPECT_FALSE(stream->Failed()) << error;
             EXPECT_EQ(samples.size(), 2u * 44100);
-            EXPECT_NEAR(test::MeasureFrequency(samples), 440.0, 0.05);
+            EXPECT_NEAR(test::MeasurePitch(samples), 440.0, 0.05);
         } else {
             EXPECT_TRUE(!stream || stream->Failed()) << samples.size() << " samples read";
             EXPECT_NE(error.find(file.path), std::string::npos) << error;
@@ -73,7 +73,7 @@ TEST_F(BadSoundFileTest, LoopedFileRepeatsAWholeFileAndStopsAtADamagedOne) {
             ASSERT_TRUE(ok) << error;
             // The file ends on a whole number of 440 Hz cycles, so the loop
             // joins without a jump.
-            EXPECT_NEAR(test::MeasureFrequency(samples), 440.0, 0.05);
+            EXPECT_NEAR(test::MeasurePitch(samples), 440.0, 0.05);
         } else {
             EXPECT_FALSE(ok);
             EXPECT_NE(error.find(file.path), std::string::npos) << error;

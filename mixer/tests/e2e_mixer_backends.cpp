@@ -6,15 +6,13 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <chrono>
-#include <deque>
-#include <mutex>
-#include <thread>
+#include <functional>
 
 #include "mixer/AlsaMixerBackend.h"
 #include "mixer/MixerControl.h"
 #include "mixer/PulseMixerBackend.h"
 #include "testsupport/PulseServer.h"
+#include "testsupport/UiQueue.h"
 
 namespace svt {
 namespace {
@@ -28,41 +26,6 @@ QCoreApplication& App() {
     static QCoreApplication app(argc, argv);
     return app;
 }
-
-// The test's UI thread: calls posted by the backends run here, between Qt
-// events (the ALSA backend's socket notifiers).
-class UiQueue {
-  public:
-    UiPoster Poster() {
-        return [this](std::function<void()> call) {
-            std::lock_guard lock(mutex_);
-            calls_.push_back(std::move(call));
-        };
-    }
-    bool RunUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            QCoreApplication::processEvents();
-            for (;;) {
-                std::function<void()> call;
-                {
-                    std::lock_guard lock(mutex_);
-                    if (calls_.empty()) break;
-                    call = std::move(calls_.front());
-                    calls_.pop_front();
-                }
-                call();
-            }
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-
-  private:
-    std::mutex mutex_;
-    std::deque<std::function<void()>> calls_;
-};
 
 std::vector<uint32_t> gChanges;
 void RecordChange(uint32_t id) {
@@ -99,6 +62,14 @@ class MixerBackendsE2E : public ::testing::Test {
         MixerUi ui{[this](const std::string& t) { errors_.push_back(t); }, nullptr};
         return CreateMixer(std::move(backend), ui, &RecordChange);
     }
+    // The test's thread is the UI thread: calls the backends post run here,
+    // between Qt events (the ALSA backend's socket notifiers).
+    UiPoster Poster() {
+        return [this](std::function<void()> call) { ui_.Post(std::move(call)); };
+    }
+    bool RunUntil(const std::function<bool()>& done) {
+        return ui_.RunUntil(done, 5000, [] { QCoreApplication::processEvents(); });
+    }
     int Destination(MixerControl& m, uint32_t type) {
         for (int d = 0; d < m.GetDestinationCount(); ++d)
             if (m.GetDestinationType(d) == static_cast<int32_t>(type)) return d;
@@ -106,12 +77,12 @@ class MixerBackendsE2E : public ::testing::Test {
     }
 
     test::PulseServer server_;
-    UiQueue ui_;
+    test::UiQueue ui_;
     std::vector<std::string> errors_;
 };
 
 TEST_F(MixerBackendsE2E, PulseServerLevelsMuteAndChanges) {
-    auto mixer = Create(std::make_unique<PulseMixerBackend>(ui_.Poster()));
+    auto mixer = Create(std::make_unique<PulseMixerBackend>(Poster()));
     ASSERT_NE(mixer, nullptr) << (errors_.empty() ? "" : errors_[0]);
     MixerControl& m = *mixer;
     const int rec = Destination(m, kDstWaveIn);
@@ -125,32 +96,32 @@ TEST_F(MixerBackendsE2E, PulseServerLevelsMuteAndChanges) {
     // Set here, seen by the server.
     m.SetSourceVolume(rec, 0, 0.5);
     EXPECT_EQ(SourceVolume("mic"), 32768);
-    ASSERT_TRUE(ui_.RunUntil([&] { return !gChanges.empty(); }));  // the server reports it back
+    ASSERT_TRUE(RunUntil([&] { return !gChanges.empty(); }));  // the server reports it back
     EXPECT_DOUBLE_EQ(m.GetSourceVolume(rec, 0), 0.5);
 
     // Set outside, seen here through the change callback.
     gChanges.clear();
     Pactl({"set-source-volume", "mic", "16384"});
-    ASSERT_TRUE(ui_.RunUntil([&] { return m.GetSourceVolume(rec, 0) == 0.25; }));
+    ASSERT_TRUE(RunUntil([&] { return m.GetSourceVolume(rec, 0) == 0.25; }));
     EXPECT_FALSE(gChanges.empty());
     EXPECT_EQ(m.GetSourceMute(rec, 0), kSwitchOff);
     Pactl({"set-source-mute", "mic", "1"});
-    ASSERT_TRUE(ui_.RunUntil([&] { return m.GetSourceMute(rec, 0) == kSwitchOn; }));
+    ASSERT_TRUE(RunUntil([&] { return m.GetSourceMute(rec, 0) == kSwitchOn; }));
     EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(MixerBackendsE2E, KilledServerLeavesNoMixer) {
-    auto mixer = Create(std::make_unique<PulseMixerBackend>(ui_.Poster()));
+    auto mixer = Create(std::make_unique<PulseMixerBackend>(Poster()));
     ASSERT_NE(mixer, nullptr);
     server_.Kill();
-    ASSERT_TRUE(ui_.RunUntil([&] { return !mixer->IsOpen(); }));
+    ASSERT_TRUE(RunUntil([&] { return !mixer->IsOpen(); }));
     EXPECT_EQ(gChanges.back(), MixerBackend::kDeviceLost);
     EXPECT_EQ(mixer->GetRecordingSource(), -1);
     EXPECT_EQ(mixer->SetSourceVolume(1, 0, 0.5), -1);
     mixer.reset();
     // No server at all: one box and no mixer.
     errors_.clear();
-    EXPECT_EQ(Create(std::make_unique<PulseMixerBackend>(ui_.Poster())), nullptr);
+    EXPECT_EQ(Create(std::make_unique<PulseMixerBackend>(Poster())), nullptr);
     EXPECT_EQ(errors_, std::vector<std::string>{"ERROR: CANNOT FIND MIXER   "});
 }
 
@@ -159,7 +130,7 @@ TEST_F(MixerBackendsE2E, KilledServerLeavesNoMixer) {
 // without a sound card.
 TEST_F(MixerBackendsE2E, AlsaMixerOnThePulseControlDevice) {
     auto mixer =
-        Create(std::make_unique<AlsaMixerBackend>(ui_.Poster(), std::vector<std::string>{"pulse"}));
+        Create(std::make_unique<AlsaMixerBackend>(Poster(), std::vector<std::string>{"pulse"}));
     if (!mixer) GTEST_SKIP() << "the ALSA pulse control device is missing (libasound2-plugins)";
     MixerControl& m = *mixer;
     const int rec = Destination(m, kDstWaveIn);
@@ -174,13 +145,13 @@ TEST_F(MixerBackendsE2E, AlsaMixerOnThePulseControlDevice) {
 
     gChanges.clear();
     Pactl({"set-source-volume", "mic", "16384"});
-    ASSERT_TRUE(ui_.RunUntil([&] { return std::abs(m.GetSourceVolume(rec, 0) - 0.25) < 1e-3; }));
+    ASSERT_TRUE(RunUntil([&] { return std::abs(m.GetSourceVolume(rec, 0) - 0.25) < 1e-3; }));
     EXPECT_FALSE(gChanges.empty());
     Pactl({"set-source-mute", "mic", "1"});
-    ASSERT_TRUE(ui_.RunUntil([&] { return m.GetSourceMute(rec, 0) == kSwitchOn; }));
+    ASSERT_TRUE(RunUntil([&] { return m.GetSourceMute(rec, 0) == kSwitchOn; }));
     EXPECT_EQ(m.GetRecordingSource(), -1);  // the capture switch is off: no input selected
     m.SetRecordingSource(0);
-    ASSERT_TRUE(ui_.RunUntil([&] { return Pactl({"get-source-mute", "mic"}).contains("no"); }));
+    ASSERT_TRUE(RunUntil([&] { return Pactl({"get-source-mute", "mic"}).contains("no"); }));
     EXPECT_TRUE(errors_.empty());
 }
 

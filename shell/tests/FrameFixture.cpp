@@ -43,7 +43,7 @@ void FrameFixture::Reopen() {
     services.store = store.get();
     services.language = language.get();
     services.images = &skin;
-    services.engineFactory = [this] { return std::make_unique<ToneCaptureEngine>(tone); };
+    services.engineFactory = [this] { return std::make_unique<test::FakeCaptureEngine>(tone); };
     auto recorder = std::make_unique<RecordingMidiOut>();
     midi = recorder.get();
     services.midiOut = std::move(recorder);

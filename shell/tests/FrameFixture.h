@@ -11,7 +11,7 @@
 #include "shell/LanguageSelector.h"
 #include "tuner/ProfileStore.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "tuner/tests/support/ToneCaptureEngine.h"
+#include "testsupport/FakeCaptureEngine.h"
 
 class QAction;
 class QMenu;
@@ -36,7 +36,7 @@ struct FrameFixture {
     QAction* ShowMenuOf(int id) const;
 
     QTemporaryDir dir;
-    ToneCaptureEngine::Control tone;
+    test::FakeCaptureEngine::Control tone;
     ResourceSkinImages skin;
     std::unique_ptr<ProfileStore> store;
     std::unique_ptr<LanguageSelector> language;

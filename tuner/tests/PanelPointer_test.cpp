@@ -19,13 +19,13 @@
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "tuner/tests/support/ToneCaptureEngine.h"
+#include "testsupport/FakeCaptureEngine.h"
 
 namespace svt {
 namespace {
 
 using testing::FakeTunerHost;
-using testing::ToneCaptureEngine;
+using test::FakeCaptureEngine;
 
 class ManualTimer final : public RepeatTimer {
   public:
@@ -58,7 +58,7 @@ class PanelPointerTest : public ::testing::Test {
         parts.host = &host_;
         parts.store = store_.get();
         parts.images = &skin_;
-        parts.engineFactory = [this] { return std::make_unique<ToneCaptureEngine>(tone_); };
+        parts.engineFactory = [this] { return std::make_unique<FakeCaptureEngine>(tone_); };
         auto midi = std::make_unique<RecordingMidiOut>();
         midi_ = midi.get();
         parts.midiOut = std::move(midi);
@@ -89,7 +89,7 @@ class PanelPointerTest : public ::testing::Test {
     std::unique_ptr<ProfileStore> store_;
     FakeTunerHost host_;
     ResourceSkinImages skin_;
-    ToneCaptureEngine::Control tone_;
+    FakeCaptureEngine::Control tone_;
     RecordingMidiOut* midi_ = nullptr;
     std::unique_ptr<TunerView> view_;
     ManualTimer* timer_ = nullptr;

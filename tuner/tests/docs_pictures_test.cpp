@@ -16,7 +16,7 @@
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/PictureCompare.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "tuner/tests/support/ToneCaptureEngine.h"
+#include "testsupport/FakeCaptureEngine.h"
 
 namespace svt {
 namespace {
@@ -47,7 +47,7 @@ QImage Render(const Picture& pic, QString* why) {
     QFile::remove(ini);
     ProfileStore store(ini);
     ResourceSkinImages skin;
-    testing::ToneCaptureEngine::Control tone;
+    test::FakeCaptureEngine::Control tone;
     tone.frequency = pic.frequency;
     tone.blockLimit = kBlocks;
     TunerView::Parts parts;
@@ -55,7 +55,7 @@ QImage Render(const Picture& pic, QString* why) {
     parts.store = &store;
     parts.images = &skin;
     parts.midiOut = std::make_unique<RecordingMidiOut>();
-    parts.engineFactory = [&] { return std::make_unique<testing::ToneCaptureEngine>(tone); };
+    parts.engineFactory = [&] { return std::make_unique<test::FakeCaptureEngine>(tone); };
     QImage image;
     {
         TunerView view(std::move(parts));

@@ -13,7 +13,7 @@
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "tuner/tests/support/ToneCaptureEngine.h"
+#include "testsupport/FakeCaptureEngine.h"
 #include "tuner/tests/support/Watchdog.h"
 
 namespace svt {
@@ -24,13 +24,13 @@ TEST(TunerViewStress, ThousandModeSwitchesWithLiveData) {
     ProfileStore store(dir.filePath("tuner.ini"));
     testing::FakeTunerHost host;
     test::SyntheticSkin skin;
-    testing::ToneCaptureEngine::Control tone;
+    test::FakeCaptureEngine::Control tone;
 
     TunerView::Parts parts;
     parts.host = &host;
     parts.store = &store;
     parts.images = &skin;
-    parts.engineFactory = [&] { return std::make_unique<testing::ToneCaptureEngine>(tone); };
+    parts.engineFactory = [&] { return std::make_unique<test::FakeCaptureEngine>(tone); };
     auto midiOut = std::make_unique<RecordingMidiOut>();
     RecordingMidiOut& midi = *midiOut;
     parts.midiOut = std::move(midiOut);

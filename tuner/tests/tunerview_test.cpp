@@ -20,14 +20,14 @@
 #include "tuner/ReferenceTone.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "tuner/tests/support/ToneCaptureEngine.h"
+#include "testsupport/FakeCaptureEngine.h"
 #include "tuner/tests/support/Watchdog.h"
 
 namespace svt {
 namespace {
 
 using testing::FakeTunerHost;
-using testing::ToneCaptureEngine;
+using test::FakeCaptureEngine;
 
 class TunerViewTest : public ::testing::Test {
   protected:
@@ -41,7 +41,7 @@ class TunerViewTest : public ::testing::Test {
         parts.store = store_.get();
         parts.images = &skin_;
         if (withEngine) {
-            parts.engineFactory = [this] { return std::make_unique<ToneCaptureEngine>(tone_); };
+            parts.engineFactory = [this] { return std::make_unique<FakeCaptureEngine>(tone_); };
         }
         auto midi = std::make_unique<RecordingMidiOut>();
         midi_ = midi.get();
@@ -64,7 +64,7 @@ class TunerViewTest : public ::testing::Test {
     std::unique_ptr<ProfileStore> store_;
     FakeTunerHost host_;
     ResourceSkinImages skin_;  // the program's own skin, so the pictures show the real panel
-    ToneCaptureEngine::Control tone_;
+    FakeCaptureEngine::Control tone_;
     RecordingMidiOut* midi_ = nullptr;  // owned by the view
 };
 
