@@ -8,10 +8,10 @@
 #include <new>
 
 #include "display/ResourceSkinImages.h"
+#include "testsupport/FakeCaptureEngine.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "testsupport/FakeCaptureEngine.h"
 
 namespace {
 std::atomic<long> gAllocations{0};

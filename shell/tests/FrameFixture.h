@@ -9,9 +9,9 @@
 #include "display/ResourceSkinImages.h"
 #include "shell/CMainFrame.h"
 #include "shell/LanguageSelector.h"
+#include "testsupport/FakeCaptureEngine.h"
 #include "tuner/ProfileStore.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "testsupport/FakeCaptureEngine.h"
 
 class QAction;
 class QMenu;

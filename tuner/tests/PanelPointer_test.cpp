@@ -15,17 +15,17 @@
 #include "display/NamedRects.h"
 #include "display/ResourceSkinImages.h"
 #include "mixer/tests/support/FakeMixerBackend.h"
+#include "testsupport/FakeCaptureEngine.h"
 #include "tuner/ReferenceTone.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "testsupport/FakeCaptureEngine.h"
 
 namespace svt {
 namespace {
 
-using testing::FakeTunerHost;
 using test::FakeCaptureEngine;
+using testing::FakeTunerHost;
 
 class ManualTimer final : public RepeatTimer {
   public:

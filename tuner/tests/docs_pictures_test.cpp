@@ -12,11 +12,11 @@
 
 #include "display/ResourceSkinImages.h"
 #include "resources/ResourceModule.h"
+#include "testsupport/FakeCaptureEngine.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/PictureCompare.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "testsupport/FakeCaptureEngine.h"
 
 namespace svt {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "display/tests/SyntheticSkin.h"
+#include "testsupport/FakeCaptureEngine.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "testsupport/FakeCaptureEngine.h"
 #include "tuner/tests/support/Watchdog.h"
 
 namespace svt {

@@ -17,17 +17,17 @@
 #include <vector>
 
 #include "display/ResourceSkinImages.h"
+#include "testsupport/FakeCaptureEngine.h"
 #include "tuner/ReferenceTone.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "testsupport/FakeCaptureEngine.h"
 #include "tuner/tests/support/Watchdog.h"
 
 namespace svt {
 namespace {
 
-using testing::FakeTunerHost;
 using test::FakeCaptureEngine;
+using testing::FakeTunerHost;
 
 class TunerViewTest : public ::testing::Test {
   protected:
