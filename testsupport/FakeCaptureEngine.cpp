@@ -59,7 +59,7 @@ void FakeCaptureEngine::Run() {
     const int harmonics = std::max(control_.harmonics, 1);
     double norm = 0.0;
     for (int n = 1; n <= harmonics; ++n) norm += 1.0 / n;
-    const double scale = 32767.0 * control_.amplitude / norm;
+    const double scale = control_.peak / norm;
 
     std::vector<int16_t> block(frames_);
     int sent = 0;
@@ -76,7 +76,7 @@ void FakeCaptureEngine::Run() {
         for (uint32_t i = 0; i < frames_; ++i, ++position_) {
             double v = 0.0;
             for (int n = 1; n <= harmonics; ++n) v += std::sin(n * step * position_) / n;
-            block[i] = static_cast<int16_t>(std::lround(scale * v));
+            block[i] = static_cast<int16_t>(scale * v);
         }
         if (const int ms = control_.blockDelayMs.load(); ms > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));

@@ -24,10 +24,10 @@ class FakeCaptureEngine final : public CaptureEngine {
         int32_t startResult = 0;
         bool threaded = true;  // false: Start starts no thread
         // The tone: harmonics 1..harmonics of `frequency` with amplitudes
-        // 1/n, scaled so their peaks add up to `amplitude` (full scale 1).
+        // 1/n, scaled so their peaks add up to `peak` (full scale 32767).
         std::atomic<double> frequency{440.0};
         int harmonics = 1;
-        double amplitude = 12000.0 / 32767.0;
+        double peak = 12000.0;
         std::atomic<bool> failNextRead{false};
         // Time each block takes to arrive, so a stop can catch the thread
         // mid-block.

@@ -79,7 +79,7 @@ TEST(PitchAnalyzerStress, LiveStartStopWithAThreadedEngine) {
     test::FakeCaptureEngine::Control capture;
     capture.frequency = 330.0;
     capture.harmonics = 6;
-    capture.amplitude = 0.4;
+    capture.peak = 0.4 * 32767;
     auto a = PitchAnalyzer::Create(
         &listener, [&capture] { return std::make_unique<test::FakeCaptureEngine>(capture); });
     ASSERT_TRUE(a);
