@@ -11,10 +11,10 @@
 
 #include "display/tests/SyntheticSkin.h"
 #include "testsupport/FakeCaptureEngine.h"
+#include "testsupport/Watchdog.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "tuner/tests/support/Watchdog.h"
 
 namespace svt {
 namespace {
@@ -39,7 +39,7 @@ TEST(TunerViewStress, ThousandModeSwitchesWithLiveData) {
 
     // A hang fails within a minute, naming the step it hung in.
     std::atomic<int> step{-1};
-    testing::Watchdog watchdog(std::chrono::seconds(60), [&] {
+    test::Watchdog watchdog(std::chrono::seconds(60), [&] {
         return "at mode switch " + std::to_string(step.load()) + " of 1000";
     });
     std::mt19937 random(12345);

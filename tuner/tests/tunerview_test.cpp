@@ -18,10 +18,10 @@
 
 #include "display/ResourceSkinImages.h"
 #include "testsupport/FakeCaptureEngine.h"
+#include "testsupport/Watchdog.h"
 #include "tuner/ReferenceTone.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "tuner/tests/support/Watchdog.h"
 
 namespace svt {
 namespace {
@@ -281,7 +281,7 @@ TEST_F(TunerViewTest, RestartWhileTheOldCaptureThreadFinishesABlock) {
     // Off then Chromatic while the stopped run's thread is still producing a
     // block: starting joins that thread, and its last result must not wait
     // for this (the UI) thread. A watchdog turns a deadlock into a failure.
-    testing::Watchdog watchdog(std::chrono::seconds(10), [] { return "restarting mid-block"; });
+    test::Watchdog watchdog(std::chrono::seconds(10), [] { return "restarting mid-block"; });
     auto view = MakeView();
     view->OnTuneChromatic();
     ASSERT_TRUE(ShowBlocks(*view, 1));
