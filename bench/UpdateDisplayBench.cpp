@@ -35,7 +35,7 @@ namespace {
 void BM_UpdateDisplaySpectrumWithGrid(benchmark::State& state) {
     QTemporaryDir dir;
     ProfileStore store(dir.filePath("bench.ini"));
-    testing::FakeTunerHost host;
+    test::FakeTunerHost host;
     ResourceSkinImages skin;
     test::FakeCaptureEngine::Control tone;
     tone.frequency = 110.0;

@@ -16,7 +16,7 @@
 class QAction;
 class QMenu;
 
-namespace svt::testing {
+namespace svt::test {
 
 struct FrameFixture {
     // `koreanSystem`: the language selector sees a Korean system with the
@@ -36,7 +36,7 @@ struct FrameFixture {
     QAction* ShowMenuOf(int id) const;
 
     QTemporaryDir dir;
-    test::FakeCaptureEngine::Control tone;
+    FakeCaptureEngine::Control tone;
     ResourceSkinImages skin;
     std::unique_ptr<ProfileStore> store;
     std::unique_ptr<LanguageSelector> language;
@@ -45,4 +45,4 @@ struct FrameFixture {
     bool koreanSystem;
 };
 
-}  // namespace svt::testing
+}  // namespace svt::test

@@ -25,7 +25,7 @@ namespace svt {
 namespace {
 
 using test::FakeCaptureEngine;
-using testing::FakeTunerHost;
+using test::FakeTunerHost;
 
 class ManualTimer final : public RepeatTimer {
   public:
@@ -65,7 +65,7 @@ class PanelPointerTest : public ::testing::Test {
         // A card that reports every write back at once, as a sound server does,
         // so the slider and the boost button follow the gestures.
         parts.mixerBackend = [] {
-            return std::make_unique<testing::FakeMixerBackend>(testing::EchoingCard());
+            return std::make_unique<test::FakeMixerBackend>(test::EchoingCard());
         };
         view_ = std::make_unique<TunerView>(std::move(parts));
         view_->OnCreate();

@@ -41,7 +41,7 @@ QImage Render(const Picture& pic, QString* why) {
         return {};
     }
     QDir().mkpath(SVT_TEST_OUTPUT_DIR);
-    testing::FakeTunerHost host;
+    test::FakeTunerHost host;
     // A fresh settings file: every picture starts from the defaults.
     const QString ini = QStringLiteral(SVT_TEST_OUTPUT_DIR "/docs-%1.ini").arg(pic.name);
     QFile::remove(ini);
@@ -116,7 +116,7 @@ TEST(DocsPictures, MatchWhatTheProgramDraws) {
         const QImage stored = QImage(path).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(stored.isNull()) << path.toStdString() << " is missing";
         ASSERT_EQ(stored.size(), drawn.size());
-        EXPECT_LE(testing::DifferingPixels(stored, drawn), testing::kPictureTolerance)
+        EXPECT_LE(test::DifferingPixels(stored, drawn), test::kPictureTolerance)
             << path.toStdString()
             << " differs from what the program draws; rewrite it with `cmake --build --preset "
                "release --target docs_pictures`";
@@ -131,7 +131,7 @@ TEST(DocsPictures, RenderingIsRepeatable) {
     ASSERT_FALSE(a.isNull()) << why.toStdString();
     const QImage b = Render(kPictures[2], &why);
     ASSERT_FALSE(b.isNull()) << why.toStdString();
-    EXPECT_EQ(testing::DifferingPixels(a, b), 0);
+    EXPECT_EQ(test::DifferingPixels(a, b), 0);
 }
 
 }  // namespace

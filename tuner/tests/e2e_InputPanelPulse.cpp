@@ -17,7 +17,7 @@
 namespace svt {
 namespace {
 
-using testing::FakeTunerHost;
+using test::FakeTunerHost;
 
 bool Pactl(const QStringList& args, QString* out = nullptr) {
     QProcess p;

@@ -22,7 +22,7 @@ namespace {
 TEST(TunerViewStress, ThousandModeSwitchesWithLiveData) {
     QTemporaryDir dir;
     ProfileStore store(dir.filePath("tuner.ini"));
-    testing::FakeTunerHost host;
+    test::FakeTunerHost host;
     test::SyntheticSkin skin;
     test::FakeCaptureEngine::Control tone;
 

@@ -27,7 +27,7 @@ namespace svt {
 namespace {
 
 using test::FakeCaptureEngine;
-using testing::FakeTunerHost;
+using test::FakeTunerHost;
 
 class TunerViewTest : public ::testing::Test {
   protected:

@@ -12,7 +12,7 @@
 #include "testsupport/UiQueue.h"
 #include "tuner/TunerHost.h"
 
-namespace svt::testing {
+namespace svt::test {
 
 class FakeTunerHost final : public TunerHost, public test::UiQueue {
   public:
@@ -45,4 +45,4 @@ class FakeTunerHost final : public TunerHost, public test::UiQueue {
     std::function<void()> duringError;
 };
 
-}  // namespace svt::testing
+}  // namespace svt::test
