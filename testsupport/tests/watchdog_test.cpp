@@ -1,11 +1,11 @@
 // A hang ends as a failure that says what the test was doing, with every
 // thread's stack when gdb is at hand; a wait that ends in time does nothing.
+#include "testsupport/Watchdog.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
-
-#include "testsupport/Watchdog.h"
 
 namespace svt::test {
 namespace {
