@@ -4,7 +4,6 @@
 // nothing on stdout.
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,14 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/RunProgram.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
+using svt::test::ProgramRun;
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -44,16 +42,10 @@ class AnalyzeProgram : public ::testing::Test {
 
     static fs::path Path(const std::string& name) { return dir_ / name; }
 
+    // `args` is shell words: quoted paths stay whole.
     static ProgramRun Exec(const std::string& args) {
-        const fs::path out = Path("stdout"), err = Path("stderr");
-        const std::string cmd = std::string("cd '") + dir_.string() + "' && '" + SVT_ANALYZE_EXE +
-                                "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int raw = std::system(cmd.c_str());
-        ProgramRun r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
-        return r;
+        return svt::test::RunProgram({"sh", "-c", std::string("'") + SVT_ANALYZE_EXE + "' " + args},
+                                     dir_.string());
     }
 
     // Writes `frames` frames of `channels` channels at `rate`, sample value

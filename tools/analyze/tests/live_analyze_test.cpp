@@ -3,28 +3,23 @@
 // the message on stderr.
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "audio/tests/support/BadSoundFiles.h"
+#include "testsupport/RunProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
+using svt::test::ProgramRun;
 
 class LiveAnalyze : public ::testing::Test {
   protected:
@@ -34,19 +29,10 @@ class LiveAnalyze : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
+    // `args` is shell words: quoted paths stay whole.
     ProgramRun Exec(const std::string& args) {
-        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        const std::string cmd = std::string("cd '") + dir_.string() + "' && '" + SVT_ANALYZE_EXE +
-                                "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int raw = std::system(cmd.c_str());
-        ProgramRun r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::stringstream o, e;
-        o << std::ifstream(out).rdbuf();
-        e << std::ifstream(err).rdbuf();
-        r.out = o.str();
-        r.err = e.str();
-        return r;
+        return svt::test::RunProgram({"sh", "-c", std::string("'") + SVT_ANALYZE_EXE + "' " + args},
+                                     dir_.string());
     }
 
     fs::path dir_;
