@@ -18,7 +18,8 @@ class FakeCaptureEngine final : public CaptureEngine {
   public:
     // What the engines made from it do and have done. It outlives them, so a
     // test keeps one across the engines an analyzer's restarts create. The
-    // plain fields are read on the owner's thread, in Init and Start.
+    // plain fields are set before the engine starts; the atomic ones may be
+    // read and changed from any thread while it runs.
     struct Control {
         int32_t initResult = 0;
         int32_t startResult = 0;
@@ -47,9 +48,11 @@ class FakeCaptureEngine final : public CaptureEngine {
     FakeCaptureEngine(const FakeCaptureEngine&) = delete;
     FakeCaptureEngine& operator=(const FakeCaptureEngine&) = delete;
 
+    // Owner's thread. Start joins the thread of the previous start first.
     int32_t Init(CaptureSink* sink, uint32_t framesPerBlock) override;
     int32_t Close() override;
     int32_t Start() override;
+    // Owner's thread, or the capture thread through the sink's OnStop.
     int32_t Stop() override;
 
     // Test thread: hands samples to the hook obtained at Init.
