@@ -6,9 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "testsupport/TempDir.h"
 
 extern char** environ;
 
@@ -28,10 +29,9 @@ std::string ReadAll(const std::string& path) {
 ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& workDir) {
     ProgramRun run;
     if (args.empty()) return run;
-    char dirName[] = "/tmp/svt-run-XXXXXX";
-    if (!mkdtemp(dirName)) return run;
-    const std::string dir = dirName;
-    const std::string out = dir + "/stdout", err = dir + "/stderr";
+    const TempDir dir;
+    if (dir.Path().empty()) return run;
+    const std::string out = dir.File("stdout"), err = dir.File("stderr");
 
     std::vector<std::string> argCopies = args;
     std::vector<char*> argv;
@@ -58,8 +58,6 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& w
         run.out = ReadAll(out);
         run.err = ReadAll(err);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     return run;
 }
 

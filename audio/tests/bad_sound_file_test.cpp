@@ -10,6 +10,7 @@
 #include "audio/SoundFileStream.h"
 #include "audio/tests/support/BadSoundFiles.h"
 #include "testsupport/PitchMeasure.h"
+#include "testsupport/TempDir.h"
 
 namespace svt {
 namespace {
@@ -18,14 +19,9 @@ namespace fs = std::filesystem;
 
 class BadSoundFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char name[] = "/tmp/svt-badfile-XXXXXX";
-        dir_ = mkdtemp(name);
-        files_ = test::WriteBadSoundFiles(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { files_ = test::WriteBadSoundFiles(dir_.Path().string()); }
 
-    std::string dir_;
+    test::TempDir dir_;
     std::vector<test::BadSoundFile> files_;
 };
 

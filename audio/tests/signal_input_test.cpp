@@ -17,24 +17,14 @@
 #include "audio/SoundFileStream.h"
 #include "audio/tests/support/RecordingSink.h"
 #include "testsupport/PitchMeasure.h"
+#include "testsupport/TempDir.h"
 
 namespace svt {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-  public:
-    TempDir() {
-        char name[] = "/tmp/svt-audio-XXXXXX";
-        path_ = mkdtemp(name);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    fs::path path_;
-};
+using test::TempDir;
 
 // Writes `frames` frames of a float file; `sample(i, c)` gives each value.
 template <typename F>

@@ -12,12 +12,14 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "testsupport/RunProgram.h"
+#include "testsupport/TempDir.h"
 
 namespace {
 
@@ -34,18 +36,15 @@ std::string ReadAll(const fs::path& p) {
 
 class AnalyzeProgram : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("svt-analyze-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
+    static void SetUpTestSuite() { dir_ = std::make_unique<svt::test::TempDir>(); }
+    static void TearDownTestSuite() { dir_.reset(); }
 
-    static fs::path Path(const std::string& name) { return dir_ / name; }
+    static fs::path Path(const std::string& name) { return dir_->Path() / name; }
 
     // `args` is shell words: quoted paths stay whole.
     static ProgramRun Exec(const std::string& args) {
         return svt::test::RunProgram({"sh", "-c", std::string("'") + SVT_ANALYZE_EXE + "' " + args},
-                                     dir_.string());
+                                     dir_->Path().string());
     }
 
     // Writes `frames` frames of `channels` channels at `rate`, sample value
@@ -79,7 +78,7 @@ class AnalyzeProgram : public ::testing::Test {
         EXPECT_EQ(r.out, ReadAll(file)) << "svtuner-analyze " << args;
     }
 
-    static inline fs::path dir_;
+    static inline std::unique_ptr<svt::test::TempDir> dir_;
 };
 
 constexpr double kTwoPi = 2 * std::numbers::pi;

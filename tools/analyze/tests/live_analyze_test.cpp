@@ -3,7 +3,6 @@
 // the message on stderr.
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -14,6 +13,7 @@
 
 #include "audio/tests/support/BadSoundFiles.h"
 #include "testsupport/RunProgram.h"
+#include "testsupport/TempDir.h"
 
 namespace {
 
@@ -23,19 +23,13 @@ using svt::test::ProgramRun;
 
 class LiveAnalyze : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("svt-live-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // `args` is shell words: quoted paths stay whole.
     ProgramRun Exec(const std::string& args) {
         return svt::test::RunProgram({"sh", "-c", std::string("'") + SVT_ANALYZE_EXE + "' " + args},
-                                     dir_.string());
+                                     dir_.Path().string());
     }
 
-    fs::path dir_;
+    svt::test::TempDir dir_;
 };
 
 struct Line {
@@ -81,7 +75,7 @@ TEST_F(LiveAnalyze, TonesAreAnalysedForTheRequestedNumberOfBlocks) {
 }
 
 TEST_F(LiveAnalyze, SoundFilesArePlayedInRealTime) {
-    const fs::path wav = dir_ / "g3.wav";
+    const fs::path wav = dir_.Path() / "g3.wav";
     SF_INFO info{};
     info.samplerate = 22050;  // converted to 44100 on the way in
     info.channels = 1;
@@ -133,7 +127,8 @@ TEST_F(LiveAnalyze, BadInputsExitWithStatus2AndAMessage) {
 // Damaged and odd files in both modes: a file read whole is analysed whole,
 // any other ends with status 2 and a message naming it, and no summary.
 TEST_F(LiveAnalyze, DamagedSoundFilesFailInFileAndLiveMode) {
-    for (const svt::test::BadSoundFile& file : svt::test::WriteBadSoundFiles(dir_.string())) {
+    for (const svt::test::BadSoundFile& file :
+         svt::test::WriteBadSoundFiles(dir_.Path().string())) {
         SCOPED_TRACE(file.name);
         const ProgramRun whole = Exec("--summary '" + file.path + "'");
         // 50 blocks take longer than the two-second file: a live run loops it.
