@@ -4,8 +4,6 @@
 // the end.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "audio/FileToneBackend.h"
 #include "audio/SoundFileStream.h"
 #include "audio/tests/support/BadSoundFiles.h"
@@ -14,8 +12,6 @@
 
 namespace svt {
 namespace {
-
-namespace fs = std::filesystem;
 
 class BadSoundFileTest : public ::testing::Test {
   protected:

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <numbers>
 
@@ -21,8 +20,6 @@
 
 namespace svt {
 namespace {
-
-namespace fs = std::filesystem;
 
 using test::TempDir;
 

@@ -161,6 +161,7 @@ class DxLauncher : public ::testing::Test {
         fs::copy_file(SVT_ARGV_RECORDER, root_ / "bin" / "svt-recorder");
         path_ = (root_ / "bin").string() + ":/usr/bin:/bin";
     }
+
     test::TempDir temp_;
     fs::path root_ = temp_.Path();
     std::string path_;
