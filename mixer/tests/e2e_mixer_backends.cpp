@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <functional>
 
 #include "mixer/AlsaMixerBackend.h"
@@ -32,16 +31,13 @@ void RecordChange(uint32_t id) {
     gChanges.push_back(id);
 }
 
-QString Pactl(const QStringList& args) {
-    QProcess p;
-    p.start("pactl", args);
-    if (!p.waitForFinished(5000) || p.exitCode() != 0) return "<pactl failed>";
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using test::PulseServer;
 
 // The raw volume of a source's first channel as pactl prints it.
-long SourceVolume(const QString& source) {
-    const QString out = Pactl({"get-source-volume", source});
+long SourceVolume(const std::string& source) {
+    std::string text;
+    if (!PulseServer::Pactl({"get-source-volume", source}, &text)) return -1;
+    const QString out = QString::fromStdString(text);
     const int colon = out.indexOf(':', out.indexOf(':') + 1);
     return colon < 0 ? -1 : out.mid(colon + 1).trimmed().section(' ', 0, 0).toLong();
 }
@@ -50,12 +46,12 @@ class MixerBackendsE2E : public ::testing::Test {
   protected:
     void SetUp() override {
         App();
-        if (!test::PulseServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed";
+        if (!PulseServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed";
         std::string error;
         ASSERT_TRUE(server_.Start(
             {"module-null-sink sink_name=spk", "module-null-source source_name=mic"}, &error))
             << error;
-        ASSERT_NE(Pactl({"set-default-source", "mic"}), "<pactl failed>");
+        ASSERT_TRUE(PulseServer::Pactl({"set-default-source", "mic"}));
         gChanges.clear();
     }
     std::unique_ptr<MixerControl> Create(std::unique_ptr<MixerBackend> backend) {
@@ -76,7 +72,7 @@ class MixerBackendsE2E : public ::testing::Test {
         return -1;
     }
 
-    test::PulseServer server_;
+    PulseServer server_;
     test::UiQueue ui_;
     std::vector<std::string> errors_;
 };
@@ -101,11 +97,11 @@ TEST_F(MixerBackendsE2E, PulseServerLevelsMuteAndChanges) {
 
     // Set outside, seen here through the change callback.
     gChanges.clear();
-    Pactl({"set-source-volume", "mic", "16384"});
+    ASSERT_TRUE(PulseServer::Pactl({"set-source-volume", "mic", "16384"}));
     ASSERT_TRUE(RunUntil([&] { return m.GetSourceVolume(rec, 0) == 0.25; }));
     EXPECT_FALSE(gChanges.empty());
     EXPECT_EQ(m.GetSourceMute(rec, 0), kSwitchOff);
-    Pactl({"set-source-mute", "mic", "1"});
+    ASSERT_TRUE(PulseServer::Pactl({"set-source-mute", "mic", "1"}));
     ASSERT_TRUE(RunUntil([&] { return m.GetSourceMute(rec, 0) == kSwitchOn; }));
     EXPECT_TRUE(errors_.empty());
 }
@@ -144,14 +140,18 @@ TEST_F(MixerBackendsE2E, AlsaMixerOnThePulseControlDevice) {
     EXPECT_NEAR(SourceVolume("mic"), 32768, 2);
 
     gChanges.clear();
-    Pactl({"set-source-volume", "mic", "16384"});
+    ASSERT_TRUE(PulseServer::Pactl({"set-source-volume", "mic", "16384"}));
     ASSERT_TRUE(RunUntil([&] { return std::abs(m.GetSourceVolume(rec, 0) - 0.25) < 1e-3; }));
     EXPECT_FALSE(gChanges.empty());
-    Pactl({"set-source-mute", "mic", "1"});
+    ASSERT_TRUE(PulseServer::Pactl({"set-source-mute", "mic", "1"}));
     ASSERT_TRUE(RunUntil([&] { return m.GetSourceMute(rec, 0) == kSwitchOn; }));
     EXPECT_EQ(m.GetRecordingSource(), -1);  // the capture switch is off: no input selected
     m.SetRecordingSource(0);
-    ASSERT_TRUE(RunUntil([&] { return Pactl({"get-source-mute", "mic"}).contains("no"); }));
+    ASSERT_TRUE(RunUntil([&] {
+        std::string mute;
+        return PulseServer::Pactl({"get-source-mute", "mic"}, &mute) &&
+               mute.find("no") != std::string::npos;
+    }));
     EXPECT_TRUE(errors_.empty());
 }
 

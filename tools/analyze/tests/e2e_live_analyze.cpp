@@ -163,7 +163,7 @@ TEST(LiveAnalyzePulse, RemovedSourceEndsTheRunInsteadOfReadingAMonitor) {
     BackgroundRun run(server, "moved");
     ASSERT_TRUE(run.Started());
     run.WaitForBlocks();
-    ASSERT_EQ(std::system("pactl unload-module module-sine-source"), 0);
+    ASSERT_TRUE(svt::test::PulseServer::Pactl({"unload-module", "module-sine-source"}));
     EXPECT_EQ(run.WaitForExit(std::chrono::seconds(15)), 2)
         << "it should end, with status 2, not go on reading the monitor";
     EXPECT_NE(run.Errors().find("Error in sound input process"), std::string::npos) << run.Errors();
