@@ -8,10 +8,10 @@
 #include <new>
 
 #include "display/ResourceSkinImages.h"
+#include "testsupport/FakeCaptureEngine.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "tuner/tests/support/ToneCaptureEngine.h"
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -35,16 +35,16 @@ namespace {
 void BM_UpdateDisplaySpectrumWithGrid(benchmark::State& state) {
     QTemporaryDir dir;
     ProfileStore store(dir.filePath("bench.ini"));
-    testing::FakeTunerHost host;
+    test::FakeTunerHost host;
     ResourceSkinImages skin;
-    testing::ToneCaptureEngine::Control tone;
+    test::FakeCaptureEngine::Control tone;
     tone.frequency = 110.0;
 
     TunerView::Parts parts;
     parts.host = &host;
     parts.store = &store;
     parts.images = &skin;
-    parts.engineFactory = [&] { return std::make_unique<testing::ToneCaptureEngine>(tone); };
+    parts.engineFactory = [&] { return std::make_unique<test::FakeCaptureEngine>(tone); };
     parts.midiOut = std::make_unique<RecordingMidiOut>();
     TunerView view(std::move(parts));
     view.OnCreate();

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <thread>
 
+#include "testsupport/RunProgram.h"
+
 extern char** environ;
 
 namespace svt::test {
@@ -180,6 +182,14 @@ std::vector<float> PulseServer::Record(const std::string& source, double seconds
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::memcpy(samples.data(), bytes.data(), bytes.size());
     return samples;
+}
+
+bool PulseServer::Pactl(const std::vector<std::string>& args, std::string* out) {
+    std::vector<std::string> command = {"pactl"};
+    command.insert(command.end(), args.begin(), args.end());
+    ProgramRun run = RunProgram(command);
+    if (out) *out = std::move(run.out);
+    return run.status == 0;
 }
 
 std::string PulseServer::PathFor(const std::string& name) const {

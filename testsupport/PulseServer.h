@@ -34,6 +34,9 @@ class PulseServer {
     // delivering for three seconds or parec cannot run.
     std::vector<float> Record(const std::string& source, double seconds,
                               const std::function<void()>& whilePlaying);
+    // Runs pactl with `args` against the server that this process's clients
+    // were pointed at; true when it succeeded, with its output in `out`.
+    static bool Pactl(const std::vector<std::string>& args, std::string* out = nullptr);
     // A path inside the server's private directory.
     std::string PathFor(const std::string& name) const;
 

@@ -6,7 +6,7 @@
 
 #include "analysis/PitchAnalyzer.h"
 #include "analysis/PitchScale.h"
-#include "analysis/tests/support/FakeCaptureEngine.h"
+#include "testsupport/FakeCaptureEngine.h"
 #include "testsupport/Signals.h"
 
 namespace svt {
@@ -45,15 +45,19 @@ class Recorder : public AnalysisListener {
     bool gotPrint0 = false, gotPrint1 = false;
 };
 
+// An analyzer on a fake engine without a thread of its own: blocks arrive
+// only when the test delivers them.
 struct Live {
     Recorder rec;
+    FakeCaptureEngine::Control control;
     FakeCaptureEngine* engine = nullptr;
     std::unique_ptr<PitchAnalyzer> analyzer;
 
     explicit Live(int32_t initResult = 0) {
-        analyzer = PitchAnalyzer::Create(&rec, [this, initResult] {
-            auto e = std::make_unique<FakeCaptureEngine>();
-            e->initResult = initResult;
+        control.initResult = initResult;
+        control.threaded = false;
+        analyzer = PitchAnalyzer::Create(&rec, [this] {
+            auto e = std::make_unique<FakeCaptureEngine>(control);
             engine = e.get();
             return e;
         });
@@ -68,8 +72,8 @@ TEST(PitchAnalyzer, CreationFollowsTheEngine) {
     {
         Live live;
         ASSERT_TRUE(live.analyzer);
-        EXPECT_EQ(live.engine->framesPerBlock, 2048u);
-        EXPECT_EQ(live.engine->sink, live.analyzer.get());
+        EXPECT_EQ(live.engine->FramesPerBlock(), 2048u);
+        EXPECT_EQ(live.engine->Sink(), live.analyzer.get());
         EXPECT_TRUE(live.rec.errors.empty());
     }
     {
@@ -117,7 +121,7 @@ TEST(PitchAnalyzer, StartValidatesEachParameter) {
         if (c.want) {
             EXPECT_EQ(live.rec.errors, std::vector<int32_t>{c.want});
             EXPECT_FALSE(live.analyzer->IsRunning());
-            EXPECT_EQ(live.engine->startCalls, 0);
+            EXPECT_EQ(live.control.starts, 0);
         } else {
             EXPECT_TRUE(live.analyzer->IsRunning());
             EXPECT_EQ(live.analyzer->GetReferenceNote(), c.ref);
@@ -136,15 +140,15 @@ TEST(PitchAnalyzer, StartAndStopDriveTheEngine) {
     PitchAnalyzer& a = *live.analyzer;
     EXPECT_EQ(StartWith(a, 0, 69, General, 0.0), 0);
     EXPECT_EQ(StartWith(a, 0, 69, General, 0.0), 0);  // already running: engine not started again
-    EXPECT_EQ(live.engine->startCalls, 1);
+    EXPECT_EQ(live.control.starts, 1);
     EXPECT_EQ(a.Stop(), 0);
     EXPECT_FALSE(a.IsRunning());
-    EXPECT_EQ(live.engine->stopCalls, 1);
+    EXPECT_EQ(live.control.stops, 1);
     EXPECT_EQ(live.rec.stopped, 1);  // the engine's OnStop reaches the listener
     a.Stop();
-    EXPECT_EQ(live.engine->stopCalls, 1);
+    EXPECT_EQ(live.control.stops, 1);
 
-    live.engine->startResult = kCaptureStartError;
+    live.control.startResult = kCaptureStartError;
     EXPECT_EQ(StartWith(a, 0, 69, General, 0.0), -1);
     EXPECT_EQ(live.rec.errors, std::vector<int32_t>{kCaptureStartError});
     EXPECT_FALSE(a.IsRunning());

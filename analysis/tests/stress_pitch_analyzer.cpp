@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/PitchAnalyzer.h"
-#include "analysis/tests/support/FakeCaptureEngine.h"
+#include "testsupport/FakeCaptureEngine.h"
 #include "testsupport/Signals.h"
 
 namespace svt {
@@ -76,14 +76,12 @@ TEST(PitchAnalyzerStress, ConfigurationChangesWhileBlocksFlow) {
 
 TEST(PitchAnalyzerStress, LiveStartStopWithAThreadedEngine) {
     CountingListener listener;
-    test::FakeCaptureEngine* engine = nullptr;
-    auto a = PitchAnalyzer::Create(&listener, [&engine] {
-        auto e = std::make_unique<test::FakeCaptureEngine>();
-        e->threaded = true;
-        e->feed = test::HarmonicTone(330, 0.4, 6, 1.0, 2048 * 8);
-        engine = e.get();
-        return e;
-    });
+    test::FakeCaptureEngine::Control capture;
+    capture.frequency = 330.0;
+    capture.harmonics = 6;
+    capture.peak = 0.4 * 32767;
+    auto a = PitchAnalyzer::Create(
+        &listener, [&capture] { return std::make_unique<test::FakeCaptureEngine>(capture); });
     ASSERT_TRUE(a);
     for (int round = 0; round < 20; ++round) {
         ASSERT_EQ(a->Start(0, 69, round % 3, 0.0003, round % 2, nullptr, nullptr, 21, 108), 0);

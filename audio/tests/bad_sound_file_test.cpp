@@ -4,28 +4,20 @@
 // the end.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "audio/FileToneBackend.h"
 #include "audio/SoundFileStream.h"
 #include "audio/tests/support/BadSoundFiles.h"
 #include "testsupport/PitchMeasure.h"
+#include "testsupport/TempDir.h"
 
 namespace svt {
 namespace {
 
-namespace fs = std::filesystem;
-
 class BadSoundFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char name[] = "/tmp/svt-badfile-XXXXXX";
-        dir_ = mkdtemp(name);
-        files_ = test::WriteBadSoundFiles(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { files_ = test::WriteBadSoundFiles(dir_.Path().string()); }
 
-    std::string dir_;
+    test::TempDir dir_;
     std::vector<test::BadSoundFile> files_;
 };
 
@@ -47,7 +39,7 @@ TEST_F(BadSoundFileTest, FileReadingGivesTheWholeSignalOrAnError) {
             ASSERT_TRUE(stream) << error;
             EXPECT_FALSE(stream->Failed()) << error;
             EXPECT_EQ(samples.size(), 2u * 44100);
-            EXPECT_NEAR(test::MeasureFrequency(samples), 440.0, 0.05);
+            EXPECT_NEAR(test::MeasurePitch(samples), 440.0, 0.05);
         } else {
             EXPECT_TRUE(!stream || stream->Failed()) << samples.size() << " samples read";
             EXPECT_NE(error.find(file.path), std::string::npos) << error;
@@ -73,7 +65,7 @@ TEST_F(BadSoundFileTest, LoopedFileRepeatsAWholeFileAndStopsAtADamagedOne) {
             ASSERT_TRUE(ok) << error;
             // The file ends on a whole number of 440 Hz cycles, so the loop
             // joins without a jump.
-            EXPECT_NEAR(test::MeasureFrequency(samples), 440.0, 0.05);
+            EXPECT_NEAR(test::MeasurePitch(samples), 440.0, 0.05);
         } else {
             EXPECT_FALSE(ok);
             EXPECT_NE(error.find(file.path), std::string::npos) << error;

@@ -135,13 +135,13 @@ TEST_F(PulseCaptureTest, EachSourceIsCapturedAtItsPitch) {
         SCOPED_TRACE(hz);
         const std::string id = FindDevice(devices, std::to_string(static_cast<int>(hz)) + " Hz");
         ASSERT_FALSE(id.empty());
-        EXPECT_NEAR(test::MeasureFrequency(CaptureFrom(id, 1.0)), hz, 0.02);
+        EXPECT_NEAR(test::MeasurePitch(CaptureFrom(id, 1.0)), hz, 0.02);
     }
 
     FeedFifo(196.0);
     const std::string fifo = FindDevice(devices, "fifo");
     ASSERT_FALSE(fifo.empty()) << "no FIFO source among " << devices.size() << " devices";
-    EXPECT_NEAR(test::MeasureFrequency(CaptureFrom(fifo, 1.0)), 196.0, 0.2);
+    EXPECT_NEAR(test::MeasurePitch(CaptureFrom(fifo, 1.0)), 196.0, 0.2);
 }
 
 // A sine source has a fixed latency of two seconds and hands over its sound

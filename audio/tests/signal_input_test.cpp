@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <numbers>
 
@@ -17,24 +16,12 @@
 #include "audio/SoundFileStream.h"
 #include "audio/tests/support/RecordingSink.h"
 #include "testsupport/PitchMeasure.h"
+#include "testsupport/TempDir.h"
 
 namespace svt {
 namespace {
 
-namespace fs = std::filesystem;
-
-class TempDir {
-  public:
-    TempDir() {
-        char name[] = "/tmp/svt-audio-XXXXXX";
-        path_ = mkdtemp(name);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    fs::path path_;
-};
+using test::TempDir;
 
 // Writes `frames` frames of a float file; `sample(i, c)` gives each value.
 template <typename F>
@@ -146,7 +133,7 @@ TEST(SoundFileStreamTest, ConvertsRateAndChannelsAndSilencesNaN) {
     std::string error;
     ASSERT_TRUE(ReadSoundFile(path, &samples, &error)) << error;
     EXPECT_NEAR(static_cast<double>(samples.size()), 44100.0, 4.0);
-    EXPECT_NEAR(test::MeasureFrequency(samples), 1000.0, 0.05);
+    EXPECT_NEAR(test::MeasurePitch(samples), 1000.0, 0.05);
     // Away from the file's edges every sample follows the sine: a NaN smeared
     // by the rate converter would blank a long stretch.
     double worst = 0.0;
@@ -186,7 +173,7 @@ TEST(SignalTest, ToneHasItsFrequencyAcrossChunksAndFilesLoop) {
         const auto n = static_cast<uint32_t>(std::min<size_t>(333, out.size() - at));
         RenderTone(82.41, &phase, out.data() + at, n);
     }
-    EXPECT_NEAR(test::MeasureFrequency(out), 82.41, 0.01);
+    EXPECT_NEAR(test::MeasurePitch(out), 82.41, 0.01);
 
     TempDir dir;
     const std::string path = dir.File("three.wav");
@@ -256,7 +243,7 @@ TEST(FileToneCaptureTest, EngineCapturesAPacedToneInWholeBlocks) {
     engine.Stop();
     EXPECT_EQ(engine.Close(), 0);
     for (uint32_t count : sink.Calls()) EXPECT_EQ(count % 2048, 0u);
-    EXPECT_NEAR(test::MeasureFrequency(sink.Samples()), 440.0, 0.01);
+    EXPECT_NEAR(test::MeasurePitch(sink.Samples()), 440.0, 0.01);
 }
 
 }  // namespace

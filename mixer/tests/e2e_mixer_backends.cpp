@@ -5,16 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <chrono>
-#include <deque>
-#include <mutex>
-#include <thread>
+#include <functional>
 
 #include "mixer/AlsaMixerBackend.h"
 #include "mixer/MixerControl.h"
 #include "mixer/PulseMixerBackend.h"
 #include "testsupport/PulseServer.h"
+#include "testsupport/UiQueue.h"
 
 namespace svt {
 namespace {
@@ -29,56 +26,18 @@ QCoreApplication& App() {
     return app;
 }
 
-// The test's UI thread: calls posted by the backends run here, between Qt
-// events (the ALSA backend's socket notifiers).
-class UiQueue {
-  public:
-    UiPoster Poster() {
-        return [this](std::function<void()> call) {
-            std::lock_guard lock(mutex_);
-            calls_.push_back(std::move(call));
-        };
-    }
-    bool RunUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            QCoreApplication::processEvents();
-            for (;;) {
-                std::function<void()> call;
-                {
-                    std::lock_guard lock(mutex_);
-                    if (calls_.empty()) break;
-                    call = std::move(calls_.front());
-                    calls_.pop_front();
-                }
-                call();
-            }
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-
-  private:
-    std::mutex mutex_;
-    std::deque<std::function<void()>> calls_;
-};
-
 std::vector<uint32_t> gChanges;
 void RecordChange(uint32_t id) {
     gChanges.push_back(id);
 }
 
-QString Pactl(const QStringList& args) {
-    QProcess p;
-    p.start("pactl", args);
-    if (!p.waitForFinished(5000) || p.exitCode() != 0) return "<pactl failed>";
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using test::PulseServer;
 
 // The raw volume of a source's first channel as pactl prints it.
-long SourceVolume(const QString& source) {
-    const QString out = Pactl({"get-source-volume", source});
+long SourceVolume(const std::string& source) {
+    std::string text;
+    if (!PulseServer::Pactl({"get-source-volume", source}, &text)) return -1;
+    const QString out = QString::fromStdString(text);
     const int colon = out.indexOf(':', out.indexOf(':') + 1);
     return colon < 0 ? -1 : out.mid(colon + 1).trimmed().section(' ', 0, 0).toLong();
 }
@@ -87,17 +46,25 @@ class MixerBackendsE2E : public ::testing::Test {
   protected:
     void SetUp() override {
         App();
-        if (!test::PulseServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed";
+        if (!PulseServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed";
         std::string error;
         ASSERT_TRUE(server_.Start(
             {"module-null-sink sink_name=spk", "module-null-source source_name=mic"}, &error))
             << error;
-        ASSERT_NE(Pactl({"set-default-source", "mic"}), "<pactl failed>");
+        ASSERT_TRUE(PulseServer::Pactl({"set-default-source", "mic"}));
         gChanges.clear();
     }
     std::unique_ptr<MixerControl> Create(std::unique_ptr<MixerBackend> backend) {
         MixerUi ui{[this](const std::string& t) { errors_.push_back(t); }, nullptr};
         return CreateMixer(std::move(backend), ui, &RecordChange);
+    }
+    // The test's thread is the UI thread: calls the backends post run here,
+    // between Qt events (the ALSA backend's socket notifiers).
+    UiPoster Poster() {
+        return [this](std::function<void()> call) { ui_.Post(std::move(call)); };
+    }
+    bool RunUntil(const std::function<bool()>& done) {
+        return ui_.RunUntil(done, 5000, [] { QCoreApplication::processEvents(); });
     }
     int Destination(MixerControl& m, uint32_t type) {
         for (int d = 0; d < m.GetDestinationCount(); ++d)
@@ -105,13 +72,13 @@ class MixerBackendsE2E : public ::testing::Test {
         return -1;
     }
 
-    test::PulseServer server_;
-    UiQueue ui_;
+    PulseServer server_;
+    test::UiQueue ui_;
     std::vector<std::string> errors_;
 };
 
 TEST_F(MixerBackendsE2E, PulseServerLevelsMuteAndChanges) {
-    auto mixer = Create(std::make_unique<PulseMixerBackend>(ui_.Poster()));
+    auto mixer = Create(std::make_unique<PulseMixerBackend>(Poster()));
     ASSERT_NE(mixer, nullptr) << (errors_.empty() ? "" : errors_[0]);
     MixerControl& m = *mixer;
     const int rec = Destination(m, kDstWaveIn);
@@ -125,32 +92,32 @@ TEST_F(MixerBackendsE2E, PulseServerLevelsMuteAndChanges) {
     // Set here, seen by the server.
     m.SetSourceVolume(rec, 0, 0.5);
     EXPECT_EQ(SourceVolume("mic"), 32768);
-    ASSERT_TRUE(ui_.RunUntil([&] { return !gChanges.empty(); }));  // the server reports it back
+    ASSERT_TRUE(RunUntil([&] { return !gChanges.empty(); }));  // the server reports it back
     EXPECT_DOUBLE_EQ(m.GetSourceVolume(rec, 0), 0.5);
 
     // Set outside, seen here through the change callback.
     gChanges.clear();
-    Pactl({"set-source-volume", "mic", "16384"});
-    ASSERT_TRUE(ui_.RunUntil([&] { return m.GetSourceVolume(rec, 0) == 0.25; }));
+    ASSERT_TRUE(PulseServer::Pactl({"set-source-volume", "mic", "16384"}));
+    ASSERT_TRUE(RunUntil([&] { return m.GetSourceVolume(rec, 0) == 0.25; }));
     EXPECT_FALSE(gChanges.empty());
     EXPECT_EQ(m.GetSourceMute(rec, 0), kSwitchOff);
-    Pactl({"set-source-mute", "mic", "1"});
-    ASSERT_TRUE(ui_.RunUntil([&] { return m.GetSourceMute(rec, 0) == kSwitchOn; }));
+    ASSERT_TRUE(PulseServer::Pactl({"set-source-mute", "mic", "1"}));
+    ASSERT_TRUE(RunUntil([&] { return m.GetSourceMute(rec, 0) == kSwitchOn; }));
     EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(MixerBackendsE2E, KilledServerLeavesNoMixer) {
-    auto mixer = Create(std::make_unique<PulseMixerBackend>(ui_.Poster()));
+    auto mixer = Create(std::make_unique<PulseMixerBackend>(Poster()));
     ASSERT_NE(mixer, nullptr);
     server_.Kill();
-    ASSERT_TRUE(ui_.RunUntil([&] { return !mixer->IsOpen(); }));
+    ASSERT_TRUE(RunUntil([&] { return !mixer->IsOpen(); }));
     EXPECT_EQ(gChanges.back(), MixerBackend::kDeviceLost);
     EXPECT_EQ(mixer->GetRecordingSource(), -1);
     EXPECT_EQ(mixer->SetSourceVolume(1, 0, 0.5), -1);
     mixer.reset();
     // No server at all: one box and no mixer.
     errors_.clear();
-    EXPECT_EQ(Create(std::make_unique<PulseMixerBackend>(ui_.Poster())), nullptr);
+    EXPECT_EQ(Create(std::make_unique<PulseMixerBackend>(Poster())), nullptr);
     EXPECT_EQ(errors_, std::vector<std::string>{"ERROR: CANNOT FIND MIXER   "});
 }
 
@@ -159,7 +126,7 @@ TEST_F(MixerBackendsE2E, KilledServerLeavesNoMixer) {
 // without a sound card.
 TEST_F(MixerBackendsE2E, AlsaMixerOnThePulseControlDevice) {
     auto mixer =
-        Create(std::make_unique<AlsaMixerBackend>(ui_.Poster(), std::vector<std::string>{"pulse"}));
+        Create(std::make_unique<AlsaMixerBackend>(Poster(), std::vector<std::string>{"pulse"}));
     if (!mixer) GTEST_SKIP() << "the ALSA pulse control device is missing (libasound2-plugins)";
     MixerControl& m = *mixer;
     const int rec = Destination(m, kDstWaveIn);
@@ -173,14 +140,18 @@ TEST_F(MixerBackendsE2E, AlsaMixerOnThePulseControlDevice) {
     EXPECT_NEAR(SourceVolume("mic"), 32768, 2);
 
     gChanges.clear();
-    Pactl({"set-source-volume", "mic", "16384"});
-    ASSERT_TRUE(ui_.RunUntil([&] { return std::abs(m.GetSourceVolume(rec, 0) - 0.25) < 1e-3; }));
+    ASSERT_TRUE(PulseServer::Pactl({"set-source-volume", "mic", "16384"}));
+    ASSERT_TRUE(RunUntil([&] { return std::abs(m.GetSourceVolume(rec, 0) - 0.25) < 1e-3; }));
     EXPECT_FALSE(gChanges.empty());
-    Pactl({"set-source-mute", "mic", "1"});
-    ASSERT_TRUE(ui_.RunUntil([&] { return m.GetSourceMute(rec, 0) == kSwitchOn; }));
+    ASSERT_TRUE(PulseServer::Pactl({"set-source-mute", "mic", "1"}));
+    ASSERT_TRUE(RunUntil([&] { return m.GetSourceMute(rec, 0) == kSwitchOn; }));
     EXPECT_EQ(m.GetRecordingSource(), -1);  // the capture switch is off: no input selected
     m.SetRecordingSource(0);
-    ASSERT_TRUE(ui_.RunUntil([&] { return Pactl({"get-source-mute", "mic"}).contains("no"); }));
+    ASSERT_TRUE(RunUntil([&] {
+        std::string mute;
+        return PulseServer::Pactl({"get-source-mute", "mic"}, &mute) &&
+               mute.find("no") != std::string::npos;
+    }));
     EXPECT_TRUE(errors_.empty());
 }
 

@@ -9,7 +9,7 @@
 namespace svt {
 namespace {
 
-using namespace testing;
+using namespace test;
 using namespace mixer;
 
 std::vector<uint32_t> gChanges;

@@ -10,6 +10,7 @@
 
 #include "setup/HelpPage.h"
 #include "setup/Launcher.h"
+#include "testsupport/TempDir.h"
 
 namespace svt::setup {
 namespace {
@@ -85,8 +86,8 @@ TEST(RunLauncher, HeadlessPrintsTheSameTextAndOpensNothing) {
 }
 
 TEST(FindHelpPage, FindsThePageInTheBuildAndTheInstallLayouts) {
-    const fs::path root = fs::temp_directory_path() / ("svt_help_" + std::to_string(getpid()));
-    fs::remove_all(root);
+    const test::TempDir temp;
+    const fs::path root = temp.Path();
     struct Row {
         const char* programDir;
         const char* page;  // where the page lies, or nullptr for nowhere
@@ -107,7 +108,6 @@ TEST(FindHelpPage, FindsThePageInTheBuildAndTheInstallLayouts) {
             FindHelpPageFrom((root / row.programDir).string(), "prerequisites.html");
         EXPECT_EQ(found, row.page != nullptr ? (root / row.page).string() : "") << row.programDir;
     }
-    fs::remove_all(root);
 }
 
 #ifdef SVT_DXLAUNCHER
@@ -156,16 +156,14 @@ std::vector<std::string> Lines(const fs::path& file) {
 class DxLauncher : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("svt_launcher_" + std::to_string(getpid()));
-        fs::remove_all(root_);
         fs::create_directories(root_ / "bin");
         fs::create_directories(root_ / "work");
         fs::copy_file(SVT_ARGV_RECORDER, root_ / "bin" / "svt-recorder");
         path_ = (root_ / "bin").string() + ":/usr/bin:/bin";
     }
-    void TearDown() override { fs::remove_all(root_); }
 
-    fs::path root_;
+    test::TempDir temp_;
+    fs::path root_ = temp_.Path();
     std::string path_;
 };
 

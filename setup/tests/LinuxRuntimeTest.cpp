@@ -9,6 +9,7 @@
 
 #include "setup/DirectXProbe.h"
 #include "setup/LinuxRuntime.h"
+#include "testsupport/TempDir.h"
 
 namespace svt::setup {
 namespace {
@@ -22,8 +23,8 @@ TEST(LinuxRuntime, MachineWithEverythingReaches2048) {
 }
 
 TEST(LinuxRuntime, EachHiddenPrerequisiteGivesItsCodeAndIsNamed) {
-    const auto dir = std::filesystem::temp_directory_path() / "svt_runtime_test";
-    std::filesystem::create_directories(dir);
+    const test::TempDir temp;
+    const std::filesystem::path dir = temp.Path();
     const auto notSoundfont = (dir / "not-a-soundfont.sf2").string();
     std::ofstream(notSoundfont) << "RIFF\x10\0\0\0WAVEfmt ";
 
@@ -61,7 +62,6 @@ TEST(LinuxRuntime, EachHiddenPrerequisiteGivesItsCodeAndIsNamed) {
         EXPECT_EQ(MissingPrerequisites(paths), std::vector<Prerequisite>{row.missing}) << row.name;
         EXPECT_EQ(PrerequisiteForVersion(row.code), row.missing) << row.name;
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(LinuxRuntime, EverythingMissingIsListedWhileTheProbeStopsAtTheFirst) {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "testsupport/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,17 +30,12 @@ class SetupAid : public ::testing::Test {
         ASSERT_NE(library, nullptr) << dlerror();
         action_ = reinterpret_cast<Action>(dlsym(library, "ISDLL4SVTUNER200"));
         ASSERT_NE(action_, nullptr);
-        dir_ = fs::temp_directory_path() / ("svt_setupaid_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
     }
-    void TearDown() override {
-        unsetenv("SVT_SYSTEM_CONFIG_DIR");
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { unsetenv("SVT_SYSTEM_CONFIG_DIR"); }
 
     Action action_ = nullptr;
-    fs::path dir_;
+    svt::test::TempDir temp_;
+    fs::path dir_ = temp_.Path();
 };
 
 TEST_F(SetupAid, RecordsTheCodeAsDecimalTextAndKeepsOtherValues) {

@@ -6,7 +6,7 @@
 
 #include "resources/ResourceModule.h"
 
-namespace svt::testing {
+namespace svt::test {
 namespace {
 
 QAction* FindAction(const QList<QAction*>& actions, int id, QMenu* menu, QMenu** holder) {
@@ -43,7 +43,7 @@ void FrameFixture::Reopen() {
     services.store = store.get();
     services.language = language.get();
     services.images = &skin;
-    services.engineFactory = [this] { return std::make_unique<ToneCaptureEngine>(tone); };
+    services.engineFactory = [this] { return std::make_unique<FakeCaptureEngine>(tone); };
     auto recorder = std::make_unique<RecordingMidiOut>();
     midi = recorder.get();
     services.midiOut = std::move(recorder);
@@ -63,4 +63,4 @@ QAction* FrameFixture::ShowMenuOf(int id) const {
     return action;
 }
 
-}  // namespace svt::testing
+}  // namespace svt::test

@@ -9,14 +9,14 @@
 #include "display/ResourceSkinImages.h"
 #include "shell/CMainFrame.h"
 #include "shell/LanguageSelector.h"
+#include "testsupport/FakeCaptureEngine.h"
 #include "tuner/ProfileStore.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "tuner/tests/support/ToneCaptureEngine.h"
 
 class QAction;
 class QMenu;
 
-namespace svt::testing {
+namespace svt::test {
 
 struct FrameFixture {
     // `koreanSystem`: the language selector sees a Korean system with the
@@ -36,7 +36,7 @@ struct FrameFixture {
     QAction* ShowMenuOf(int id) const;
 
     QTemporaryDir dir;
-    ToneCaptureEngine::Control tone;
+    FakeCaptureEngine::Control tone;
     ResourceSkinImages skin;
     std::unique_ptr<ProfileStore> store;
     std::unique_ptr<LanguageSelector> language;
@@ -45,4 +45,4 @@ struct FrameFixture {
     bool koreanSystem;
 };
 
-}  // namespace svt::testing
+}  // namespace svt::test

@@ -19,7 +19,7 @@
 #include "shell/tests/FrameFixture.h"
 #include "tuner/TunerView.h"
 
-using svt::testing::FrameFixture;
+using svt::test::FrameFixture;
 
 namespace svt {
 namespace {

@@ -21,7 +21,7 @@ namespace svt {
 namespace {
 
 using namespace mixer;
-using namespace svt::testing;
+using namespace svt::test;
 
 // A card with a selected microphone at full level, a line input, a
 // recording boost, and a playback microphone that is not muted.

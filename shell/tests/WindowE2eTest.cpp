@@ -86,9 +86,9 @@ void WindowE2eTest::initTestCase() {
     std::string error;
     QVERIFY2(pulse_->Start({"module-null-sink sink_name=spk rate=44100 channels=2"}, &error),
              error.c_str());
-    Run("pactl",
-        {"load-module", "module-sine-source", "source_name=sine", "rate=44100", "frequency=440"});
-    Run("pactl", {"set-default-source", "sine"});
+    QVERIFY(test::PulseServer::Pactl(
+        {"load-module", "module-sine-source", "source_name=sine", "rate=44100", "frequency=440"}));
+    QVERIFY(test::PulseServer::Pactl({"set-default-source", "sine"}));
     QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

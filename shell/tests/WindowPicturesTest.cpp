@@ -14,8 +14,8 @@
 #include "shell/tests/FrameFixture.h"
 #include "tuner/tests/support/PictureCompare.h"
 
-using svt::testing::DifferingPixels;
-using svt::testing::FrameFixture;
+using svt::test::DifferingPixels;
+using svt::test::FrameFixture;
 
 namespace svt {
 namespace {
@@ -95,7 +95,7 @@ class WindowPicturesTest : public QObject {
         const QImage stored = QImage(path).convertToFormat(QImage::Format_RGB32);
         QVERIFY2(!stored.isNull(), qPrintable(path + " is missing"));
         QCOMPARE(stored.size(), drawn.size());
-        QVERIFY2(DifferingPixels(stored, drawn) <= svt::testing::kPictureTolerance,
+        QVERIFY2(DifferingPixels(stored, drawn) <= svt::test::kPictureTolerance,
                  qPrintable(path + " differs from what the program draws; rewrite it with "
                                    "`cmake --build --preset release --target docs_pictures`"));
     }

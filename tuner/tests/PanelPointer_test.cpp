@@ -15,17 +15,17 @@
 #include "display/NamedRects.h"
 #include "display/ResourceSkinImages.h"
 #include "mixer/tests/support/FakeMixerBackend.h"
+#include "testsupport/FakeCaptureEngine.h"
 #include "tuner/ReferenceTone.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "tuner/tests/support/ToneCaptureEngine.h"
 
 namespace svt {
 namespace {
 
-using testing::FakeTunerHost;
-using testing::ToneCaptureEngine;
+using test::FakeCaptureEngine;
+using test::FakeTunerHost;
 
 class ManualTimer final : public RepeatTimer {
   public:
@@ -58,14 +58,14 @@ class PanelPointerTest : public ::testing::Test {
         parts.host = &host_;
         parts.store = store_.get();
         parts.images = &skin_;
-        parts.engineFactory = [this] { return std::make_unique<ToneCaptureEngine>(tone_); };
+        parts.engineFactory = [this] { return std::make_unique<FakeCaptureEngine>(tone_); };
         auto midi = std::make_unique<RecordingMidiOut>();
         midi_ = midi.get();
         parts.midiOut = std::move(midi);
         // A card that reports every write back at once, as a sound server does,
         // so the slider and the boost button follow the gestures.
         parts.mixerBackend = [] {
-            return std::make_unique<testing::FakeMixerBackend>(testing::EchoingCard());
+            return std::make_unique<test::FakeMixerBackend>(test::EchoingCard());
         };
         view_ = std::make_unique<TunerView>(std::move(parts));
         view_->OnCreate();
@@ -89,7 +89,7 @@ class PanelPointerTest : public ::testing::Test {
     std::unique_ptr<ProfileStore> store_;
     FakeTunerHost host_;
     ResourceSkinImages skin_;
-    ToneCaptureEngine::Control tone_;
+    FakeCaptureEngine::Control tone_;
     RecordingMidiOut* midi_ = nullptr;
     std::unique_ptr<TunerView> view_;
     ManualTimer* timer_ = nullptr;

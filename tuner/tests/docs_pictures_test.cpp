@@ -12,11 +12,11 @@
 
 #include "display/ResourceSkinImages.h"
 #include "resources/ResourceModule.h"
+#include "testsupport/FakeCaptureEngine.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/PictureCompare.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "tuner/tests/support/ToneCaptureEngine.h"
 
 namespace svt {
 namespace {
@@ -41,13 +41,13 @@ QImage Render(const Picture& pic, QString* why) {
         return {};
     }
     QDir().mkpath(SVT_TEST_OUTPUT_DIR);
-    testing::FakeTunerHost host;
+    test::FakeTunerHost host;
     // A fresh settings file: every picture starts from the defaults.
     const QString ini = QStringLiteral(SVT_TEST_OUTPUT_DIR "/docs-%1.ini").arg(pic.name);
     QFile::remove(ini);
     ProfileStore store(ini);
     ResourceSkinImages skin;
-    testing::ToneCaptureEngine::Control tone;
+    test::FakeCaptureEngine::Control tone;
     tone.frequency = pic.frequency;
     tone.blockLimit = kBlocks;
     TunerView::Parts parts;
@@ -55,7 +55,7 @@ QImage Render(const Picture& pic, QString* why) {
     parts.store = &store;
     parts.images = &skin;
     parts.midiOut = std::make_unique<RecordingMidiOut>();
-    parts.engineFactory = [&] { return std::make_unique<testing::ToneCaptureEngine>(tone); };
+    parts.engineFactory = [&] { return std::make_unique<test::FakeCaptureEngine>(tone); };
     QImage image;
     {
         TunerView view(std::move(parts));
@@ -116,7 +116,7 @@ TEST(DocsPictures, MatchWhatTheProgramDraws) {
         const QImage stored = QImage(path).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(stored.isNull()) << path.toStdString() << " is missing";
         ASSERT_EQ(stored.size(), drawn.size());
-        EXPECT_LE(testing::DifferingPixels(stored, drawn), testing::kPictureTolerance)
+        EXPECT_LE(test::DifferingPixels(stored, drawn), test::kPictureTolerance)
             << path.toStdString()
             << " differs from what the program draws; rewrite it with `cmake --build --preset "
                "release --target docs_pictures`";
@@ -131,7 +131,7 @@ TEST(DocsPictures, RenderingIsRepeatable) {
     ASSERT_FALSE(a.isNull()) << why.toStdString();
     const QImage b = Render(kPictures[2], &why);
     ASSERT_FALSE(b.isNull()) << why.toStdString();
-    EXPECT_EQ(testing::DifferingPixels(a, b), 0);
+    EXPECT_EQ(test::DifferingPixels(a, b), 0);
 }
 
 }  // namespace

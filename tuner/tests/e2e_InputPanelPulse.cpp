@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "display/ResourceSkinImages.h"
@@ -17,29 +16,22 @@
 namespace svt {
 namespace {
 
-using testing::FakeTunerHost;
+using test::FakeTunerHost;
 
-bool Pactl(const QStringList& args, QString* out = nullptr) {
-    QProcess p;
-    p.start("pactl", args);
-    const bool ok =
-        p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
-    return ok;
-}
+using test::PulseServer;
 
 QImage SliderPixels(TunerView& view) {
     return view.Panel().Composite().Image().copy(622, 189, 22, 87);
 }
 
 TEST(InputPanelPulse, FollowsAndDrivesTheDefaultSource) {
-    test::PulseServer server;
+    PulseServer server;
     std::string error;
     ASSERT_TRUE(server.Start({"module-null-sink sink_name=spk rate=44100 channels=2"}, &error))
         << error;
-    ASSERT_TRUE(Pactl({"load-module", "module-null-source", "source_name=mic"}));
-    ASSERT_TRUE(Pactl({"set-default-source", "mic"}));
-    ASSERT_TRUE(Pactl({"set-source-volume", "mic", "65536"}));
+    ASSERT_TRUE(PulseServer::Pactl({"load-module", "module-null-source", "source_name=mic"}));
+    ASSERT_TRUE(PulseServer::Pactl({"set-default-source", "mic"}));
+    ASSERT_TRUE(PulseServer::Pactl({"set-source-volume", "mic", "65536"}));
 
     QTemporaryDir dir;
     ProfileStore store(dir.filePath("tuner.ini"));
@@ -61,24 +53,24 @@ TEST(InputPanelPulse, FollowsAndDrivesTheDefaultSource) {
 
     // The panel sets the level: the server has it, and reports it back.
     view.SetLevel(128);
-    QString out;
-    ASSERT_TRUE(Pactl({"get-source-volume", "mic"}, &out));
-    EXPECT_TRUE(out.contains(QString::number(static_cast<int>(65536 * 128.0 / 255))))
-        << out.toStdString();
+    std::string out;
+    ASSERT_TRUE(PulseServer::Pactl({"get-source-volume", "mic"}, &out));
+    EXPECT_NE(out.find(std::to_string(static_cast<int>(65536 * 128.0 / 255))), std::string::npos)
+        << out;
     ASSERT_TRUE(host.RunUntil([&] { return view.InputLevel() == 32; }));
 
     // Another program changes it: the slider moves.
-    ASSERT_TRUE(Pactl({"set-source-volume", "mic", "65536"}));
+    ASSERT_TRUE(PulseServer::Pactl({"set-source-volume", "mic", "65536"}));
     ASSERT_TRUE(host.RunUntil([&] { return view.InputLevel() == 63; }));
     EXPECT_EQ(SliderPixels(view), full);
-    ASSERT_TRUE(Pactl({"set-source-volume", "mic", "0"}));
+    ASSERT_TRUE(PulseServer::Pactl({"set-source-volume", "mic", "0"}));
     ASSERT_TRUE(host.RunUntil([&] { return view.InputLevel() == 0; }));
     EXPECT_NE(SliderPixels(view), full);
 
     // The server goes away: no mixer, the slider at 0, and the panel still answers.
-    ASSERT_TRUE(Pactl({"set-source-volume", "mic", "65536"}));
+    ASSERT_TRUE(PulseServer::Pactl({"set-source-volume", "mic", "65536"}));
     ASSERT_TRUE(host.RunUntil([&] { return view.InputLevel() == 63; }));
-    ASSERT_TRUE(Pactl({"exit"}));
+    ASSERT_TRUE(PulseServer::Pactl({"exit"}));
     ASSERT_TRUE(host.RunUntil([&] { return !view.HasMixer(); }));
     view.SetLevel(200);
     view.LevelUp();

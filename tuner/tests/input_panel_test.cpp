@@ -18,14 +18,14 @@ namespace svt {
 namespace {
 
 using namespace mixer;
-using testing::Control;
-using testing::FakeDestination;
-using testing::FakeMixerBackend;
-using testing::FakeMixerState;
-using testing::FakeTunerHost;
-using testing::Line;
-using testing::Selector;
-using testing::Volume;
+using test::Control;
+using test::FakeDestination;
+using test::FakeMixerBackend;
+using test::FakeMixerState;
+using test::FakeTunerHost;
+using test::Line;
+using test::Selector;
+using test::Volume;
 
 constexpr uint32_t kPlayMicMute = 10, kPlayMicBoost = 11, kRecSelector = 20, kRecMicVolume = 21,
                    kRecMicBoost = 22, kRecLineVolume = 23;
@@ -168,7 +168,7 @@ TEST_F(InputPanelTest, LevelStepsStopAtTheEnds) {
 }
 
 TEST_F(InputPanelTest, TheSliderMovesWhenTheMixerReportsTheLevel) {
-    auto s = testing::EchoingCard();
+    auto s = test::EchoingCard();
     s->echoWrites = false;
     auto view = MakeView(s);
     view->SetLevel(4 * 20);

@@ -5,64 +5,25 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <thread>
 
+#include "testsupport/UiQueue.h"
 #include "tuner/ResultHandOff.h"
 
 namespace svt {
 namespace {
 
-// A UI thread with a queue of posted calls.
-class FakeUiThread {
-  public:
-    void Post(std::function<void()> f) {
-        std::lock_guard lock(m_);
-        q_.push_back(std::move(f));
-        cv_.notify_one();
-    }
-    // Runs queued calls until `until` is true and the queue is empty; false
-    // (with a failure) when that takes longer than a minute.
-    bool RunUntil(const std::function<bool()>& until, const std::function<void()>& idle = {}) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        for (;;) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the UI thread waited a minute for the capture thread";
-                return false;
-            }
-            std::function<void()> f;
-            {
-                std::unique_lock lock(m_);
-                cv_.wait_for(lock, std::chrono::milliseconds(1), [&] { return !q_.empty(); });
-                if (q_.empty()) {
-                    lock.unlock();
-                    if (until()) return true;
-                    if (idle) idle();
-                    continue;
-                }
-                f = std::move(q_.front());
-                q_.pop_front();
-            }
-            f();
-            if (idle) idle();
-        }
-    }
-
-  private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::deque<std::function<void()>> q_;
-};
+// A wait of the UI thread for the capture thread that takes longer than this
+// is a hang.
+constexpr int kHangMs = 60000;
 
 struct Record {
     int value = 0;
 };
 
 TEST(ResultHandOff, DeliverWaitsForTheUiThreadAndCancelReleasesIt) {
-    FakeUiThread ui;
+    test::UiQueue ui;
     int seen = 0;
     ResultHandOff<Record> handOff([&](std::function<void()> f) { ui.Post(std::move(f)); },
                                   [&](const Record* r) { seen = r->value; });
@@ -74,7 +35,10 @@ TEST(ResultHandOff, DeliverWaitsForTheUiThreadAndCancelReleasesIt) {
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(returned);  // still waiting: the UI has not run
-    if (!ui.RunUntil([&] { return returned.load(); })) handOff.Cancel();  // lets it end
+    if (!ui.RunUntil([&] { return returned.load(); }, kHangMs)) {
+        ADD_FAILURE() << "the delivery still waits after the UI thread handled it";
+        handOff.Cancel();  // lets it end
+    }
     capture.join();
     EXPECT_EQ(seen, 7);
 
@@ -84,13 +48,13 @@ TEST(ResultHandOff, DeliverWaitsForTheUiThreadAndCancelReleasesIt) {
     handOff.Cancel();
     late.join();
     seen = 0;
-    ui.RunUntil([] { return true; });  // the queued call now does nothing
+    ui.RunPending();  // the queued call now does nothing
     EXPECT_EQ(seen, 0);
     handOff.Deliver(&record);  // cancelled: returns at once
 }
 
 TEST(ResultHandOffStress, ManyBlocksWithCancelsFromTheUiThread) {
-    FakeUiThread ui;
+    test::UiQueue ui;
     std::atomic<bool> finished{false};
     int handled = 0;
     ResultHandOff<Record> handOff([&](std::function<void()> f) { ui.Post(std::move(f)); },
@@ -109,12 +73,15 @@ TEST(ResultHandOffStress, ManyBlocksWithCancelsFromTheUiThread) {
         finished = true;
     });
     int tick = 0;
-    const bool done = ui.RunUntil([&] { return finished.load(); },
+    const bool done = ui.RunUntil([&] { return finished.load(); }, kHangMs,
                                   [&] {
                                       if (++tick % 97 == 0) handOff.Cancel();
                                       if (tick % 97 == 3) handOff.Resume();
                                   });
-    if (!done) handOff.Cancel();  // lets the capture thread end
+    if (!done) {
+        ADD_FAILURE() << "the UI thread waited a minute for the capture thread";
+        handOff.Cancel();  // lets the capture thread end
+    }
     capture.join();
     EXPECT_GT(handled, 0);
 }

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "display/tests/SyntheticSkin.h"
+#include "testsupport/FakeCaptureEngine.h"
+#include "testsupport/Watchdog.h"
 #include "tuner/TunerView.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "tuner/tests/support/ToneCaptureEngine.h"
-#include "tuner/tests/support/Watchdog.h"
 
 namespace svt {
 namespace {
@@ -22,15 +22,15 @@ namespace {
 TEST(TunerViewStress, ThousandModeSwitchesWithLiveData) {
     QTemporaryDir dir;
     ProfileStore store(dir.filePath("tuner.ini"));
-    testing::FakeTunerHost host;
+    test::FakeTunerHost host;
     test::SyntheticSkin skin;
-    testing::ToneCaptureEngine::Control tone;
+    test::FakeCaptureEngine::Control tone;
 
     TunerView::Parts parts;
     parts.host = &host;
     parts.store = &store;
     parts.images = &skin;
-    parts.engineFactory = [&] { return std::make_unique<testing::ToneCaptureEngine>(tone); };
+    parts.engineFactory = [&] { return std::make_unique<test::FakeCaptureEngine>(tone); };
     auto midiOut = std::make_unique<RecordingMidiOut>();
     RecordingMidiOut& midi = *midiOut;
     parts.midiOut = std::move(midiOut);
@@ -39,7 +39,7 @@ TEST(TunerViewStress, ThousandModeSwitchesWithLiveData) {
 
     // A hang fails within a minute, naming the step it hung in.
     std::atomic<int> step{-1};
-    testing::Watchdog watchdog(std::chrono::seconds(60), [&] {
+    test::Watchdog watchdog(std::chrono::seconds(60), [&] {
         return "at mode switch " + std::to_string(step.load()) + " of 1000";
     });
     std::mt19937 random(12345);

@@ -17,17 +17,17 @@
 #include <vector>
 
 #include "display/ResourceSkinImages.h"
+#include "testsupport/FakeCaptureEngine.h"
+#include "testsupport/Watchdog.h"
 #include "tuner/ReferenceTone.h"
 #include "tuner/tests/support/FakeTunerHost.h"
 #include "tuner/tests/support/RecordingMidiOut.h"
-#include "tuner/tests/support/ToneCaptureEngine.h"
-#include "tuner/tests/support/Watchdog.h"
 
 namespace svt {
 namespace {
 
-using testing::FakeTunerHost;
-using testing::ToneCaptureEngine;
+using test::FakeCaptureEngine;
+using test::FakeTunerHost;
 
 class TunerViewTest : public ::testing::Test {
   protected:
@@ -41,7 +41,7 @@ class TunerViewTest : public ::testing::Test {
         parts.store = store_.get();
         parts.images = &skin_;
         if (withEngine) {
-            parts.engineFactory = [this] { return std::make_unique<ToneCaptureEngine>(tone_); };
+            parts.engineFactory = [this] { return std::make_unique<FakeCaptureEngine>(tone_); };
         }
         auto midi = std::make_unique<RecordingMidiOut>();
         midi_ = midi.get();
@@ -64,7 +64,7 @@ class TunerViewTest : public ::testing::Test {
     std::unique_ptr<ProfileStore> store_;
     FakeTunerHost host_;
     ResourceSkinImages skin_;  // the program's own skin, so the pictures show the real panel
-    ToneCaptureEngine::Control tone_;
+    FakeCaptureEngine::Control tone_;
     RecordingMidiOut* midi_ = nullptr;  // owned by the view
 };
 
@@ -281,7 +281,7 @@ TEST_F(TunerViewTest, RestartWhileTheOldCaptureThreadFinishesABlock) {
     // Off then Chromatic while the stopped run's thread is still producing a
     // block: starting joins that thread, and its last result must not wait
     // for this (the UI) thread. A watchdog turns a deadlock into a failure.
-    testing::Watchdog watchdog(std::chrono::seconds(10), [] { return "restarting mid-block"; });
+    test::Watchdog watchdog(std::chrono::seconds(10), [] { return "restarting mid-block"; });
     auto view = MakeView();
     view->OnTuneChromatic();
     ASSERT_TRUE(ShowBlocks(*view, 1));

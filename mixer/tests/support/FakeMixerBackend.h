@@ -11,7 +11,7 @@
 
 #include "mixer/MixerBackend.h"
 
-namespace svt::testing {
+namespace svt::test {
 
 struct FakeControl {
     MixerControlInfo info;
@@ -188,4 +188,4 @@ inline std::shared_ptr<FakeMixerState> EchoingCard() {
     return s;
 }
 
-}  // namespace svt::testing
+}  // namespace svt::test

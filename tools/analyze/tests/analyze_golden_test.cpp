@@ -4,7 +4,6 @@
 // nothing on stdout.
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,19 +12,20 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "testsupport/RunProgram.h"
+#include "testsupport/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
+using svt::test::ProgramRun;
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -36,24 +36,15 @@ std::string ReadAll(const fs::path& p) {
 
 class AnalyzeProgram : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("svt-analyze-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
+    static void SetUpTestSuite() { dir_ = std::make_unique<svt::test::TempDir>(); }
+    static void TearDownTestSuite() { dir_.reset(); }
 
-    static fs::path Path(const std::string& name) { return dir_ / name; }
+    static fs::path Path(const std::string& name) { return dir_->Path() / name; }
 
+    // `args` is shell words: quoted paths stay whole.
     static ProgramRun Exec(const std::string& args) {
-        const fs::path out = Path("stdout"), err = Path("stderr");
-        const std::string cmd = std::string("cd '") + dir_.string() + "' && '" + SVT_ANALYZE_EXE +
-                                "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int raw = std::system(cmd.c_str());
-        ProgramRun r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
-        return r;
+        return svt::test::RunProgram({"sh", "-c", std::string("'") + SVT_ANALYZE_EXE + "' " + args},
+                                     dir_->Path().string());
     }
 
     // Writes `frames` frames of `channels` channels at `rate`, sample value
@@ -87,7 +78,7 @@ class AnalyzeProgram : public ::testing::Test {
         EXPECT_EQ(r.out, ReadAll(file)) << "svtuner-analyze " << args;
     }
 
-    static inline fs::path dir_;
+    static inline std::unique_ptr<svt::test::TempDir> dir_;
 };
 
 constexpr double kTwoPi = 2 * std::numbers::pi;

@@ -18,30 +18,18 @@
 #include <thread>
 
 #include "testsupport/PulseServer.h"
+#include "testsupport/RunProgram.h"
 
 extern char** environ;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
+using svt::test::ProgramRun;
 
-ProgramRun Exec(const svt::test::PulseServer& server, const std::string& args,
-                const std::string& environment = {}) {
-    const std::string out = server.PathFor("stdout"), err = server.PathFor("stderr");
-    const std::string cmd =
-        environment + "'" + SVT_ANALYZE_EXE + "' " + args + " >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(cmd.c_str());
-    ProgramRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::stringstream o, e;
-    o << std::ifstream(out).rdbuf();
-    e << std::ifstream(err).rdbuf();
-    r.out = o.str();
-    r.err = e.str();
-    return r;
+// Runs the analyzer with `args` (shell words), after the shell's variable
+// assignments `environment` ("NAME=value "), if any.
+ProgramRun Exec(const std::string& args, const std::string& environment = {}) {
+    return svt::test::RunProgram({"sh", "-c", environment + "'" + SVT_ANALYZE_EXE + "' " + args});
 }
 
 // An endless live run in the background, its output in the server's folder.
@@ -106,12 +94,12 @@ TEST(LiveAnalyzePulse, SineSourceIsTunedAsA4AndTheServerDyingEndsTheRun) {
                              &error))
         << error;
 
-    const ProgramRun list = Exec(server, "--list-devices");
+    const ProgramRun list = Exec("--list-devices");
     ASSERT_EQ(list.status, 0) << list.err;
     EXPECT_EQ(list.out.rfind("Sine source at 440 Hz\t", 0), 0u) << list.out;
     EXPECT_EQ(list.out.find("Monitor of"), std::string::npos) << list.out;
 
-    const ProgramRun live = Exec(server, "--live --blocks 40");
+    const ProgramRun live = Exec("--live --blocks 40");
     ASSERT_EQ(live.status, 0) << live.err;
     std::istringstream in(live.out);
     std::string line;
@@ -152,7 +140,7 @@ TEST(LiveAnalyzePulse, ListingDevicesWithoutAnAnsweringServerFailsSoon) {
         const auto started = std::chrono::steady_clock::now();
         // Exec runs the command line through the shell, so the prefix sets
         // the environment of this one run.
-        const ProgramRun list = Exec(server, "--list-devices", prefix);
+        const ProgramRun list = Exec("--list-devices", prefix);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
         EXPECT_EQ(list.status, 2);
         EXPECT_NE(list.err.find("no capture device was found"), std::string::npos) << list.err;
@@ -175,7 +163,7 @@ TEST(LiveAnalyzePulse, RemovedSourceEndsTheRunInsteadOfReadingAMonitor) {
     BackgroundRun run(server, "moved");
     ASSERT_TRUE(run.Started());
     run.WaitForBlocks();
-    ASSERT_EQ(std::system("pactl unload-module module-sine-source"), 0);
+    ASSERT_TRUE(svt::test::PulseServer::Pactl({"unload-module", "module-sine-source"}));
     EXPECT_EQ(run.WaitForExit(std::chrono::seconds(15)), 2)
         << "it should end, with status 2, not go on reading the monitor";
     EXPECT_NE(run.Errors().find("Error in sound input process"), std::string::npos) << run.Errors();

@@ -3,53 +3,33 @@
 // the message on stderr.
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "audio/tests/support/BadSoundFiles.h"
+#include "testsupport/RunProgram.h"
+#include "testsupport/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
+using svt::test::ProgramRun;
 
 class LiveAnalyze : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("svt-live-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
+    // `args` is shell words: quoted paths stay whole.
     ProgramRun Exec(const std::string& args) {
-        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        const std::string cmd = std::string("cd '") + dir_.string() + "' && '" + SVT_ANALYZE_EXE +
-                                "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int raw = std::system(cmd.c_str());
-        ProgramRun r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::stringstream o, e;
-        o << std::ifstream(out).rdbuf();
-        e << std::ifstream(err).rdbuf();
-        r.out = o.str();
-        r.err = e.str();
-        return r;
+        return svt::test::RunProgram({"sh", "-c", std::string("'") + SVT_ANALYZE_EXE + "' " + args},
+                                     dir_.Path().string());
     }
 
-    fs::path dir_;
+    svt::test::TempDir dir_;
 };
 
 struct Line {
@@ -95,7 +75,7 @@ TEST_F(LiveAnalyze, TonesAreAnalysedForTheRequestedNumberOfBlocks) {
 }
 
 TEST_F(LiveAnalyze, SoundFilesArePlayedInRealTime) {
-    const fs::path wav = dir_ / "g3.wav";
+    const fs::path wav = dir_.Path() / "g3.wav";
     SF_INFO info{};
     info.samplerate = 22050;  // converted to 44100 on the way in
     info.channels = 1;
@@ -147,7 +127,8 @@ TEST_F(LiveAnalyze, BadInputsExitWithStatus2AndAMessage) {
 // Damaged and odd files in both modes: a file read whole is analysed whole,
 // any other ends with status 2 and a message naming it, and no summary.
 TEST_F(LiveAnalyze, DamagedSoundFilesFailInFileAndLiveMode) {
-    for (const svt::test::BadSoundFile& file : svt::test::WriteBadSoundFiles(dir_.string())) {
+    for (const svt::test::BadSoundFile& file :
+         svt::test::WriteBadSoundFiles(dir_.Path().string())) {
         SCOPED_TRACE(file.name);
         const ProgramRun whole = Exec("--summary '" + file.path + "'");
         // 50 blocks take longer than the two-second file: a live run loops it.

@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-namespace svt::testing {
+namespace svt::test {
 
 // A trace may land a pixel apart where floating-point sums round
 // differently; more differing pixels than this is a picture out of date.
@@ -17,4 +17,4 @@ inline int DifferingPixels(const QImage& a, const QImage& b) {
     return n;
 }
 
-}  // namespace svt::testing
+}  // namespace svt::test
