@@ -27,9 +27,10 @@ class SpectrumAnalyzer {
     void StartNoiseCapture(int channel);
     bool IsCapturingNoise(int channel) const;
     void ClearNoisePrint(int channel);
-    // Capture thread: subtracts the channel's print from the first `count`
-    // bins of `spectrum` when noise reduction is on and no capture runs, as
-    // the clean spectra are made; otherwise leaves the values alone.
+    // Capture thread: removes the channel's noise (its print, at the level
+    // the noise has in `spectrum`) from the first `count` bins of `spectrum`
+    // when noise reduction is on and no capture runs, as the clean spectra
+    // are made; otherwise leaves the values alone.
     void SubtractNoisePrint(int channel, double* spectrum, uint32_t count) const;
 
     // Capture thread.
