@@ -7,9 +7,10 @@ namespace svt {
 
 namespace {
 
-// The noise's magnitude is taken as up to twice the print's: a bin of noise
-// alone rarely rises above that, so such a bin counts as noise whole.
-constexpr double kOverEstimate = 4.0;
+// The noise's magnitude is taken as up to six times the print's: a bin of
+// noise alone (or of a hum line that the level estimate undervalues) rarely
+// rises above that, so such a bin counts as noise whole.
+constexpr double kOverEstimate = 6.0;
 // Below this log ratio of noise to bin the bin is left alone (share < 1e-13).
 constexpr double kUntouchedBelow = -15.0;
 

@@ -1,6 +1,6 @@
-// Removes a noise print from a log-magnitude spectrum by subtracting the
-// noise's magnitude, so that a tone standing above the noise keeps its level
-// wherever the noise is strong.
+// Removes a noise print from a log-magnitude spectrum as far as each bin is
+// noise, so that a tone standing above the noise keeps its level wherever the
+// noise is strong.
 #pragma once
 
 #include <cstdint>
@@ -20,16 +20,16 @@ class NoiseShape {
     bool Empty() const { return loudest_.empty(); }
 
     // The noise's log level in `spectrum` (log magnitudes, first `count`
-    // bins): the median, over the loudest bins of the print, of the
-    // spectrum less the print. A tone covers few of them, so this follows
-    // the noise, not the tone. Minus infinity when nothing is known.
+    // bins): the median, over the loudest quarter of the print's bins above
+    // 0, of the spectrum less the print. A tone covers few of them, so this
+    // follows the noise, not the tone. Minus infinity when nothing is known.
     double Level(const double* spectrum, uint32_t count) const;
 
-    // Replaces each of the first `count` bins of `spectrum` with the log of
-    // its magnitude less twice the noise's (the level plus the print), but
-    // never less than a tenth of its own magnitude: noise bins drop by
-    // ln(10), a tone above the noise keeps its level, and nothing drops
-    // further than that, so no tone loses ground against its neighbours.
+    // Lowers each of the first `count` bins of `spectrum` by the print times
+    // the noise's share of the bin's power, the noise's magnitude being taken
+    // as up to six times the print's at the level above. A bin of noise
+    // alone drops by its whole print; a tone well above the noise keeps its
+    // level even where the noise is strong.
     void Remove(double* spectrum, uint32_t count) const;
 
   private:

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/NoiseLines.h"
 #include "analysis/NoiseRemoval.h"
 #include "analysis/Primitives.h"
 
@@ -47,6 +48,7 @@ struct SpectrumChannel {
     bool noiseReduction = false;
     std::vector<double> print;
     NoiseShape shape;  // the print, prepared for removal
+    NoiseLines lines;  // its steady lines (hum)
     bool capturing = false;
     uint32_t captureCount = 0;
 
@@ -179,6 +181,7 @@ void SpectrumAnalyzer::SetNoiseReduction(int channel, bool on, const double* pri
     if (!print) return;
     std::copy(print, print + ch->fftSize, ch->print.begin());
     ch->shape.Set(ch->print.data(), ch->fftSize);
+    ch->lines.Set(ch->print.data(), ch->fftSize, ch->rate);
 }
 
 bool SpectrumAnalyzer::GetNoisePrint(int channel, double* out) const {
@@ -209,6 +212,7 @@ void SpectrumAnalyzer::ClearNoisePrint(int channel) {
     if (!ch) return;
     std::fill(ch->print.begin(), ch->print.end(), 0.0);
     ch->shape.Clear();
+    ch->lines.Clear();
     ch->capturing = false;
     ch->captureCount = 0;
 }
@@ -218,6 +222,16 @@ void SpectrumAnalyzer::SubtractNoisePrint(int channel, double* spectrum, uint32_
     const SpectrumChannel* ch = impl_->Channel(channel);
     if (!ch || !spectrum || ch->capturing || !ch->noiseReduction) return;
     ch->shape.Remove(spectrum, count);
+}
+
+bool SpectrumAnalyzer::RemoveNoiseLines(int channel, const double* samples, int count,
+                                        double* out) const {
+    std::lock_guard<std::mutex> lock(impl_->noiseMutex);
+    const SpectrumChannel* ch = impl_->Channel(channel);
+    if (!ch || !samples || !out || ch->capturing || !ch->noiseReduction || ch->lines.Empty())
+        return false;
+    ch->lines.Remove(samples, count, impl_->sourceRate, GetLogSpectrum(channel, 0), out);
+    return true;
 }
 
 void SpectrumAnalyzer::PushBlock(const int16_t* samples, uint32_t count) {
@@ -294,6 +308,7 @@ void SpectrumAnalyzer::Impl::FinishNoisePrint(SpectrumChannel& ch) {
         if (!(v >= 0.0) || !std::isfinite(v)) v = 0.0;
     }
     ch.shape.Set(ch.print.data(), ch.fftSize);
+    ch.lines.Set(ch.print.data(), ch.fftSize, ch.rate);
 }
 
 const double* SpectrumAnalyzer::GetFrame(int channel, int offset) const {
