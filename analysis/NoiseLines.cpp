@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <numbers>
 
 namespace svt {
@@ -33,7 +32,7 @@ bool NoiseLines::LooksLikeThePrint(const Line& line, const double* spectrum) {
 }
 
 void NoiseLines::Set(const double* print, uint32_t fftSize, double rate) {
-    lines_.clear();
+    Clear();
     fftSize_ = fftSize;
     if (!print || fftSize < 4 * kShoulder || !(rate > 0.0)) return;
     const auto at = [&](int k) { return std::isfinite(print[k]) ? print[k] : 0.0; };
@@ -54,26 +53,52 @@ void NoiseLines::Set(const double* print, uint32_t fftSize, double rate) {
     if (lines_.size() > kMostLines) lines_.resize(kMostLines);
 }
 
+void NoiseLines::Prepare(int count, double rate) const {
+    if (waveCount_ == count && waveRate_ == rate && waves_.size() == lines_.size()) return;
+    hann_.resize(count);
+    for (int n = 0; n < count; ++n)
+        hann_[n] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * n / (count - 1));
+    waves_.resize(lines_.size());
+    for (size_t j = 0; j < lines_.size(); ++j) {
+        const double w = 2.0 * std::numbers::pi * lines_[j].hz / rate;
+        waves_[j].cosine.resize(count);
+        waves_[j].sine.resize(count);
+        for (int n = 0; n < count; ++n) {
+            waves_[j].cosine[n] = std::cos(w * n);
+            waves_[j].sine[n] = std::sin(w * n);
+        }
+    }
+    waveCount_ = count;
+    waveRate_ = rate;
+}
+
 void NoiseLines::Remove(const double* samples, int count, double rate, const double* spectrum,
                         double* out) const {
     std::copy(samples, samples + count, out);
-    if (count < 2 || !(rate > 0.0)) return;
-    thread_local std::vector<double> hann;
-    if (hann.size() != static_cast<size_t>(count)) {
-        hann.resize(count);
-        for (int n = 0; n < count; ++n)
-            hann[n] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * n / (count - 1));
-    }
+    if (count < 2 || !(rate > 0.0) || lines_.empty()) return;
+    Prepare(count, rate);
     const double weight = 0.5 * (count - 1);  // sum of the Hann weights
-    for (const Line& line : lines_) {
-        if (spectrum && !LooksLikeThePrint(line, spectrum)) continue;
-        const std::complex<double> step = std::polar(1.0, 2.0 * std::numbers::pi * line.hz / rate);
-        // The line as A cos(wn + phi) is c e^{iwn} + conj; c = A/2 e^{i phi}.
-        std::complex<double> turn = 1.0, sum = 0.0;
-        for (int n = 0; n < count; ++n, turn *= step) sum += hann[n] * out[n] * std::conj(turn);
-        const std::complex<double> c = sum / weight;
-        turn = 1.0;
-        for (int n = 0; n < count; ++n, turn *= step) out[n] -= 2.0 * (c * turn).real();
+    for (size_t j = 0; j < lines_.size(); ++j) {
+        if (spectrum && !LooksLikeThePrint(lines_[j], spectrum)) continue;
+        const double* cosine = waves_[j].cosine.data();
+        const double* sine = waves_[j].sine.data();
+        // The line as a cos(wn) + b sin(wn): a and b from the weighted
+        // projections, in four running sums so the loop need not wait on one.
+        double pc[4] = {}, ps[4] = {};
+        int n = 0;
+        for (; n + 4 <= count; n += 4)
+            for (int i = 0; i < 4; ++i) {
+                const double x = hann_[n + i] * out[n + i];
+                pc[i] += x * cosine[n + i];
+                ps[i] += x * sine[n + i];
+            }
+        for (; n < count; ++n) {
+            pc[0] += hann_[n] * out[n] * cosine[n];
+            ps[0] += hann_[n] * out[n] * sine[n];
+        }
+        const double a = 2.0 * (pc[0] + pc[1] + pc[2] + pc[3]) / weight;
+        const double b = 2.0 * (ps[0] + ps[1] + ps[2] + ps[3]) / weight;
+        for (n = 0; n < count; ++n) out[n] -= a * cosine[n] + b * sine[n];
     }
 }
 

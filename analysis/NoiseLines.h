@@ -14,7 +14,7 @@ class NoiseLines {
     // `rate`): narrow peaks standing well above the print four bins to
     // either side; the strongest few are kept.
     void Set(const double* print, uint32_t fftSize, double rate);
-    void Clear() { lines_.clear(); }
+    void Clear() { lines_.clear(), waves_.clear(), waveCount_ = 0; }
     bool Empty() const { return lines_.empty(); }
 
     // Writes the `count` samples (at `rate`) less every line into `out`.
@@ -23,7 +23,8 @@ class NoiseLines {
     // barely leaks into the measure. `spectrum` is the newest log spectrum
     // at the print's rate and size: a line whose main lobe there no longer
     // has the print's shape has a tone on it, and is left in rather than
-    // taking part of the tone with it.
+    // taking part of the tone with it. Not safe to call concurrently with
+    // itself or Set: the first call after Set builds the lines' waves.
     void Remove(const double* samples, int count, double rate, const double* spectrum,
                 double* out) const;
 
@@ -36,6 +37,17 @@ class NoiseLines {
         double lobe[kLobe];  // the print over the main lobe, centred on the bin
     };
     static bool LooksLikeThePrint(const Line& line, const double* spectrum);
+    // Makes the Hann weights and each line's waves for `count` samples at
+    // `rate`, once per print (on the first Remove after Set).
+    void Prepare(int count, double rate) const;
+
+    struct Wave {
+        std::vector<double> cosine, sine;
+    };
+    mutable std::vector<double> hann_;
+    mutable std::vector<Wave> waves_;
+    mutable int waveCount_ = 0;
+    mutable double waveRate_ = 0.0;
     uint32_t fftSize_ = 0;
     std::vector<Line> lines_;
 };
