@@ -33,7 +33,6 @@ bool NoiseLines::LooksLikeThePrint(const Line& line, const double* spectrum) {
 
 void NoiseLines::Set(const double* print, uint32_t fftSize, double rate) {
     Clear();
-    fftSize_ = fftSize;
     if (!print || fftSize < 4 * kShoulder || !(rate > 0.0)) return;
     const auto at = [&](int k) { return std::isfinite(print[k]) ? print[k] : 0.0; };
     for (int k = kShoulder; k + kShoulder <= static_cast<int>(fftSize / 2); ++k) {

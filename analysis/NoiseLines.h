@@ -48,7 +48,6 @@ class NoiseLines {
     mutable std::vector<Wave> waves_;
     mutable int waveCount_ = 0;
     mutable double waveRate_ = 0.0;
-    uint32_t fftSize_ = 0;
     std::vector<Line> lines_;
 };
 
