@@ -24,12 +24,9 @@ void NoiseShape::Set(const double* print, uint32_t fftSize) {
     print_.assign(print, print + fftSize);
     for (double& v : print_)
         if (!std::isfinite(v)) v = 0.0;
+    const double top = *std::max_element(print_.begin(), print_.begin() + fftSize / 2 + 1);
     for (uint32_t k = 0; k <= fftSize / 2; ++k)
-        if (print_[k] > 0.0) loudest_.push_back(k);
-    const size_t keep = (loudest_.size() + 3) / 4;
-    std::nth_element(loudest_.begin(), loudest_.begin() + (keep ? keep - 1 : 0), loudest_.end(),
-                     [&](uint32_t a, uint32_t b) { return print_[a] > print_[b]; });
-    loudest_.resize(keep);
+        if (print_[k] > 0.0 && print_[k] >= 0.5 * top) loudest_.push_back(k);
 }
 
 double NoiseShape::Level(const double* spectrum, uint32_t count) const {

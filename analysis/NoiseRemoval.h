@@ -20,9 +20,11 @@ class NoiseShape {
     bool Empty() const { return loudest_.empty(); }
 
     // The noise's log level in `spectrum` (log magnitudes, first `count`
-    // bins): the median, over the loudest quarter of the print's bins above
-    // 0, of the spectrum less the print. A tone covers few of them, so this
-    // follows the noise, not the tone. Minus infinity when nothing is known.
+    // bins): the median, over the print's loudest bins (those at least half
+    // as high as its top), of the spectrum less the print. A tone covers few
+    // of them, and for hum they are the lines themselves, steadier than their
+    // skirts; so this follows the noise, not the tone. Minus infinity when
+    // nothing is known.
     double Level(const double* spectrum, uint32_t count) const;
 
     // Lowers each of the first `count` bins of `spectrum` by the print times
@@ -34,7 +36,7 @@ class NoiseShape {
 
   private:
     std::vector<double> print_;
-    std::vector<uint32_t> loudest_;  // bins, loudest quarter of those above 0
+    std::vector<uint32_t> loudest_;  // bins at least half as high as the top
 };
 
 }  // namespace svt

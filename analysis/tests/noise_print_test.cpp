@@ -93,7 +93,8 @@ struct Reading {
 };
 
 // Noise alone (a print of it taken when `withPrint`), then tone and noise.
-Reading Analyze(double f0, Noise kind, double dB, bool withPrint, uint32_t seed) {
+Reading Analyze(double f0, Noise kind, double dB, bool withPrint, uint32_t seed,
+                double amplitude = 0.5) {
     PrintListener listener;
     auto analyzer = PitchAnalyzer::Create(&listener, {});
     const std::vector<double> noise = MakeNoise(kind, dB, kNoiseBlocks + kToneBlocks, seed);
@@ -109,7 +110,7 @@ Reading Analyze(double f0, Noise kind, double dB, bool withPrint, uint32_t seed)
     }
     const std::vector<double> rest(noise.begin() + kNoiseBlocks * 2048, noise.end());
     const std::vector<int16_t> tone =
-        Mix(Render({{f0, 0.5, 0.0}}, rest.size(), 0, 0.0, seed), rest);
+        Mix(Render({{f0, amplitude, 0.0}}, rest.size(), 0, 0.0, seed), rest);
     hz.clear();
     analyzer->PushSamples(tone.data(), uint32_t(tone.size()));
     gHz = nullptr;
@@ -169,6 +170,16 @@ TEST(NoisePrint, KeepsNotesNearTheNoise) {
             }
         }
     }
+}
+
+// The noise alone, with its print: no block reads a pitch (without the print
+// the hum reads as its own pitch).
+TEST(NoisePrint, NoiseAloneWithItsPrintHasNoPitch) {
+    for (Noise kind : {Noise::Hum50, Noise::Hum60, Noise::Pink})
+        for (double dB : {6.0, 12.0, 20.0})
+            for (uint32_t seed : {3u, 4u})
+                EXPECT_EQ(Analyze(440.0, kind, dB, true, seed, 0.0).pitched, 0.0)
+                    << Name(kind) << " " << dB << " dB seed " << seed;
 }
 
 // Hum 12 dB below a tone, with its print, moves the reading by less than a
