@@ -200,7 +200,8 @@ TEST(NoisePrint, HumWithItsPrintMovesTheReadingLessThanACent) {
                     std::printf("pull %s\t%d\t%.2f\t%.3f\n", Name(kind), note, with.pitched,
                                 with.p90Cents);
                 EXPECT_GE(with.pitched, 0.9) << Name(kind) << " note " << note;
-                EXPECT_LT(with.p90Cents, 1.0) << Name(kind) << " note " << note << detune;
+                EXPECT_LT(with.p90Cents, 1.0)
+                    << Name(kind) << " note " << note << " detune " << detune;
             }
         }
     }
