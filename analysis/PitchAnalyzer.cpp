@@ -262,6 +262,14 @@ void PitchAnalyzer::AnalyzeBlock() {
     result_.blockCount = sa.GetBlockCount();
     result_.samples = sa.GetRecentSamples(0);
 
+    // The autocorrelation that refines low notes sees the input less the
+    // print's steady lines, as hum would pull the period it finds. The lines
+    // are checked against channel 0's own spectrum, so this comes before the
+    // merge.
+    const double* recent = sa.GetRecentSamples(-3);
+    if (recent && sa.RemoveNoiseLines(0, recent, kRecentSamples, lessLines_.data()))
+        recent = lessLines_.data();
+
     // Merge: bin i at 11025 Hz and bin i/4 at 44100 Hz lie at nearly the same
     // frequency; taking the smaller removes what the unfiltered low rate
     // folds down from above its Nyquist frequency. The raw spectra are merged
@@ -288,7 +296,7 @@ void PitchAnalyzer::AnalyzeBlock() {
     in.clean = clean;
     in.ownClean = clean ? ownClean_.data() : nullptr;
     in.frame = sa.GetFrame(0, 0);
-    in.recent = sa.GetRecentSamples(-3);
+    in.recent = recent;
     in.level = result_.level;
     in.spectrum = &sa;
     double frequency = 0.0;

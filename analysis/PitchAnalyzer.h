@@ -12,6 +12,7 @@
 
 #include "analysis/AnalysisTypes.h"
 #include "analysis/Detectors.h"
+#include "analysis/LagRefine.h"
 #include "analysis/SpectrumAnalyzer.h"
 #include "audio/CaptureEngine.h"
 
@@ -134,6 +135,8 @@ class PitchAnalyzer : public AnalysisDriver, public CaptureSink {
     // Channel 0's own clean spectrum of the newest block, before the merge
     // (capture thread): peaks are placed on it, as the merge flattens them.
     std::array<double, kSpectrumSize / 2> ownClean_{};
+    // The recent samples less the noise print's lines (capture thread).
+    std::array<double, kRecentSamples> lessLines_{};
 
     // Configuration written by the owner's thread, read by the capture thread
     // as one snapshot per block.

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/NoiseLines.h"
+#include "analysis/NoiseRemoval.h"
 #include "analysis/Primitives.h"
 
 namespace svt {
@@ -45,6 +47,8 @@ struct SpectrumChannel {
     // Noise state, shared with the owner's thread under the analyser's noise mutex.
     bool noiseReduction = false;
     std::vector<double> print;
+    NoiseShape shape;  // the print, prepared for removal
+    NoiseLines lines;  // its steady lines (hum)
     bool capturing = false;
     uint32_t captureCount = 0;
 
@@ -174,7 +178,10 @@ void SpectrumAnalyzer::SetNoiseReduction(int channel, bool on, const double* pri
     SpectrumChannel* ch = impl_->Channel(channel);
     if (!ch) return;
     ch->noiseReduction = on;
-    if (print) std::copy(print, print + ch->fftSize, ch->print.begin());
+    if (!print) return;
+    std::copy(print, print + ch->fftSize, ch->print.begin());
+    ch->shape.Set(ch->print.data(), ch->fftSize);
+    ch->lines.Set(ch->print.data(), ch->fftSize, ch->rate);
 }
 
 bool SpectrumAnalyzer::GetNoisePrint(int channel, double* out) const {
@@ -204,6 +211,8 @@ void SpectrumAnalyzer::ClearNoisePrint(int channel) {
     SpectrumChannel* ch = impl_->Channel(channel);
     if (!ch) return;
     std::fill(ch->print.begin(), ch->print.end(), 0.0);
+    ch->shape.Clear();
+    ch->lines.Clear();
     ch->capturing = false;
     ch->captureCount = 0;
 }
@@ -212,7 +221,17 @@ void SpectrumAnalyzer::SubtractNoisePrint(int channel, double* spectrum, uint32_
     std::lock_guard<std::mutex> lock(impl_->noiseMutex);
     const SpectrumChannel* ch = impl_->Channel(channel);
     if (!ch || !spectrum || ch->capturing || !ch->noiseReduction) return;
-    for (uint32_t k = 0; k < std::min(count, ch->fftSize); ++k) spectrum[k] -= ch->print[k];
+    ch->shape.Remove(spectrum, count);
+}
+
+bool SpectrumAnalyzer::RemoveNoiseLines(int channel, const double* samples, int count,
+                                        double* out) const {
+    std::lock_guard<std::mutex> lock(impl_->noiseMutex);
+    const SpectrumChannel* ch = impl_->Channel(channel);
+    if (!ch || !samples || !out || ch->capturing || !ch->noiseReduction || ch->lines.Empty())
+        return false;
+    ch->lines.Remove(samples, count, impl_->sourceRate, GetLogSpectrum(channel, 0), out);
+    return true;
 }
 
 void SpectrumAnalyzer::PushBlock(const int16_t* samples, uint32_t count) {
@@ -260,7 +279,9 @@ void SpectrumAnalyzer::Impl::ComputeSlot(SpectrumChannel& ch, uint32_t slot, con
         if (++ch.captureCount == 10) FinishNoisePrint(ch);
         std::copy(log, log + F, clean);
     } else if (ch.noiseReduction) {
-        for (uint32_t k = 0; k < F; ++k) clean[k] = log[k] - ch.print[k];
+        std::copy(log, log + F / 2 + 1, clean);
+        ch.shape.Remove(clean, F / 2 + 1);
+        for (uint32_t k = F / 2 + 1; k < F; ++k) clean[k] = clean[F - k];
     } else {
         std::copy(log, log + F, clean);
     }
@@ -286,6 +307,8 @@ void SpectrumAnalyzer::Impl::FinishNoisePrint(SpectrumChannel& ch) {
         v -= m;
         if (!(v >= 0.0) || !std::isfinite(v)) v = 0.0;
     }
+    ch.shape.Set(ch.print.data(), ch.fftSize);
+    ch.lines.Set(ch.print.data(), ch.fftSize, ch.rate);
 }
 
 const double* SpectrumAnalyzer::GetFrame(int channel, int offset) const {

@@ -27,10 +27,16 @@ class SpectrumAnalyzer {
     void StartNoiseCapture(int channel);
     bool IsCapturingNoise(int channel) const;
     void ClearNoisePrint(int channel);
-    // Capture thread: subtracts the channel's print from the first `count`
-    // bins of `spectrum` when noise reduction is on and no capture runs, as
-    // the clean spectra are made; otherwise leaves the values alone.
+    // Capture thread: removes the channel's noise (its print, at the level
+    // the noise has in `spectrum`) from the first `count` bins of `spectrum`
+    // when noise reduction is on and no capture runs, as the clean spectra
+    // are made; otherwise leaves the values alone.
     void SubtractNoisePrint(int channel, double* spectrum, uint32_t count) const;
+    // Capture thread: writes `count` samples at the source rate less the
+    // steady lines (hum) of the channel's print into `out` and returns true;
+    // false, with `out` untouched, when noise reduction is off, a capture
+    // runs or the print has no lines.
+    bool RemoveNoiseLines(int channel, const double* samples, int count, double* out) const;
 
     // Capture thread.
     void PushBlock(const int16_t* samples, uint32_t count);

@@ -4,6 +4,7 @@
 //       --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -79,6 +80,40 @@ BENCHMARK_CAPTURE(AnalyzeBlock, Piano_C4_struck, svt::Piano, Tone(261.63, 10, 0.
 BENCHMARK_CAPTURE(AnalyzeBlock, General_A1_low, svt::General, Tone(55.0, 10, 0.0, 0.0))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(AnalyzeBlock, Piano_A0_struck, svt::Piano, Tone(27.5, 12, 0.0004, 1.5))
+    ->Unit(benchmark::kMicrosecond);
+
+// The same with 50 Hz hum under the tone and the hum's noise print in use:
+// the print's removal from the spectra and of its lines from the samples
+// the lag refinement correlates.
+void AnalyzeBlockHumPrint(benchmark::State& state, int mode, std::vector<int16_t> tone) {
+    const auto hum = [](size_t i) {
+        const double t = i / kRate;
+        return 0.06 * std::sin(2 * std::numbers::pi * 50 * t) +
+               0.02 * std::sin(2 * std::numbers::pi * 150 * t);
+    };
+    std::vector<int16_t> humOnly(12 * kBlock);
+    for (size_t i = 0; i < humOnly.size(); ++i)
+        humOnly[i] = static_cast<int16_t>(std::lround(32767 * (hum(i) + 0.003 * Noise(i))));
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<int16_t>(
+            std::clamp<long>(std::lround(tone[i] + 32767 * hum(i)), -32768, 32767));
+    auto analyzer = PitchAnalyzer::Create(nullptr, {});
+    analyzer->SetInstrumentMode(mode, 0.0004);
+    analyzer->CaptureNoisePrint();
+    analyzer->PushSamples(humOnly.data(), static_cast<uint32_t>(humOnly.size()));
+    std::vector<double> print0(2048), print1(2048);
+    analyzer->Spectrum()->GetNoisePrint(0, print0.data());
+    analyzer->Spectrum()->GetNoisePrint(1, print1.data());
+    analyzer->SetNoiseReduction(true, print0.data(), print1.data());
+    size_t pos = 0;
+    for (auto _ : state) {
+        analyzer->PushSamples(tone.data() + pos, kBlock);
+        pos = (pos + kBlock) % tone.size();
+    }
+}
+BENCHMARK_CAPTURE(AnalyzeBlockHumPrint, General_A2, svt::General, Tone(110.0, 8, 0.0, 0.0))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(AnalyzeBlockHumPrint, Piano_C4_struck, svt::Piano, Tone(261.63, 10, 0.0004, 1.5))
     ->Unit(benchmark::kMicrosecond);
 
 // The spectrum stage alone (two windowed FFTs, logs, rings), for comparison.

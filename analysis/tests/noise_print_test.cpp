@@ -1,6 +1,6 @@
 // Tones in hum and noise through the real PitchAnalyzer, with and without a
 // noise print of that hum or noise: the print must not make the tuner deaf
-// to notes near the noise, and hum must not pull the reading.
+// to notes near the noise, and with it hum must not pull the reading.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,7 +93,8 @@ struct Reading {
 };
 
 // Noise alone (a print of it taken when `withPrint`), then tone and noise.
-Reading Analyze(double f0, Noise kind, double dB, bool withPrint, uint32_t seed) {
+Reading Analyze(double f0, Noise kind, double dB, bool withPrint, uint32_t seed,
+                double amplitude = 0.5) {
     PrintListener listener;
     auto analyzer = PitchAnalyzer::Create(&listener, {});
     const std::vector<double> noise = MakeNoise(kind, dB, kNoiseBlocks + kToneBlocks, seed);
@@ -109,7 +110,7 @@ Reading Analyze(double f0, Noise kind, double dB, bool withPrint, uint32_t seed)
     }
     const std::vector<double> rest(noise.begin() + kNoiseBlocks * 2048, noise.end());
     const std::vector<int16_t> tone =
-        Mix(Render({{f0, 0.5, 0.0}}, rest.size(), 0, 0.0, seed), rest);
+        Mix(Render({{f0, amplitude, 0.0}}, rest.size(), 0, 0.0, seed), rest);
     hz.clear();
     analyzer->PushSamples(tone.data(), uint32_t(tone.size()));
     gHz = nullptr;
@@ -132,13 +133,19 @@ const char* Name(Noise k) {
     return k == Noise::Hum50 ? "hum50" : k == Noise::Hum60 ? "hum60" : "pink";
 }
 
-// Notes from A2 to C6 at sub-bin detunings, in hum 12 dB and pink noise
+// The distance in Hz from f to the nearest line of the hum (the mains
+// frequency and its third harmonic); infinity for pink noise.
+double FromHumLine(double f, Noise kind) {
+    if (kind == Noise::Pink) return INFINITY;
+    const double mains = kind == Noise::Hum50 ? 50.0 : 60.0;
+    return std::min(std::fabs(f - mains), std::fabs(f - 3 * mains));
+}
+
+// Notes from A1 to C6 at sub-bin detunings, in hum 12 dB and pink noise
 // 20 dB below the tone: the print never lowers the share of pitched blocks,
-// and with it no block is read off the note. A tone within two bins of a
-// hum line is left out: the print removes that line, and the tone with it.
-// Lower notes are left out too: there the hum (and the low-frequency power
-// of pink noise) pulls the autocorrelation by 10 to 20 cents, print or not,
-// and some of those readings fall outside the bounds.
+// and with it no block is read off the note. A tone within a bin of a hum
+// line is left out: there tone and line share the same bins and the same
+// period, and cannot be told apart.
 TEST(NoisePrint, KeepsNotesNearTheNoise) {
     struct Case {
         Noise kind;
@@ -146,15 +153,12 @@ TEST(NoisePrint, KeepsNotesNearTheNoise) {
     } cases[] = {{Noise::Hum50, 12.0}, {Noise::Hum60, 12.0}, {Noise::Pink, 20.0}};
     const bool report = std::getenv("SVT_ACCURACY_REPORT") != nullptr;
     for (const Case& c : cases) {
-        const double mains = c.kind == Noise::Hum50 ? 50.0 : 60.0;
         uint32_t seed = 1;
-        for (int note = 45; note <= 84; note += 3) {
+        for (int note = 33; note <= 84; note += 3) {
             for (double detune : {-0.31, 0.17}) {
                 const double f0 = NoteHz(note + detune);
                 ++seed;
-                if (c.kind != Noise::Pink && (std::fabs(f0 - mains) < 2 * kBinWidth ||
-                                              std::fabs(f0 - 3 * mains) < 2 * kBinWidth))
-                    continue;
+                if (FromHumLine(f0, c.kind) < kBinWidth) continue;
                 const Reading without = Analyze(f0, c.kind, c.dB, false, seed);
                 const Reading with = Analyze(f0, c.kind, c.dB, true, seed);
                 if (report)
@@ -164,6 +168,75 @@ TEST(NoisePrint, KeepsNotesNearTheNoise) {
                 EXPECT_GE(with.pitched, 0.9) << Name(c.kind) << " note " << note;
                 EXPECT_LT(with.worstCents, 50.0) << Name(c.kind) << " note " << note;
             }
+        }
+    }
+}
+
+// The noise alone, with its print: no block reads a pitch (without the print
+// the hum reads as its own pitch).
+TEST(NoisePrint, NoiseAloneWithItsPrintHasNoPitch) {
+    for (Noise kind : {Noise::Hum50, Noise::Hum60, Noise::Pink})
+        for (double dB : {6.0, 12.0, 20.0})
+            for (uint32_t seed : {3u, 4u})
+                EXPECT_EQ(Analyze(440.0, kind, dB, true, seed, 0.0).pitched, 0.0)
+                    << Name(kind) << " " << dB << " dB seed " << seed;
+}
+
+// Hum 12 dB below a tone, with its print, moves the reading by less than a
+// cent (90 % of the blocks) wherever the tone stands three bins or more from
+// every hum line; without the print the hum pulls low notes by 5 to 20
+// cents. Other notes, detunings and seeds than the test above.
+TEST(NoisePrint, HumWithItsPrintMovesTheReadingLessThanACent) {
+    const bool report = std::getenv("SVT_ACCURACY_REPORT") != nullptr;
+    uint32_t seed = 100;
+    for (Noise kind : {Noise::Hum50, Noise::Hum60}) {
+        for (int note = 35; note <= 83; note += 4) {
+            for (double detune : {-0.12, 0.38}) {
+                const double f0 = NoteHz(note + detune);
+                ++seed;
+                if (FromHumLine(f0, kind) < 3 * kBinWidth) continue;
+                const Reading with = Analyze(f0, kind, 12.0, true, seed);
+                if (report)
+                    std::printf("pull %s\t%d\t%.2f\t%.3f\n", Name(kind), note, with.pitched,
+                                with.p90Cents);
+                EXPECT_GE(with.pitched, 0.9) << Name(kind) << " note " << note;
+                EXPECT_LT(with.p90Cents, 1.0)
+                    << Name(kind) << " note " << note << " detune " << detune;
+            }
+        }
+    }
+}
+
+// A print of hum taken, the hum gone: a clean sine reads as it does without
+// any print, to a twentieth of a cent.
+TEST(NoisePrint, HumPrintLeavesCleanTonesExact) {
+    for (int note = 36; note <= 84; note += 6) {
+        const double f0 = NoteHz(note + 0.23);
+        const auto readings = [&](bool withPrint) {
+            PrintListener listener;
+            auto analyzer = PitchAnalyzer::Create(&listener, {});
+            const std::vector<int16_t> hum =
+                Mix({}, MakeNoise(note % 12 ? Noise::Hum50 : Noise::Hum60, 12.0, kNoiseBlocks, 7));
+            if (withPrint) {
+                analyzer->CaptureNoisePrint();
+                analyzer->PushSamples(hum.data(), uint32_t(hum.size()));
+                EXPECT_EQ(listener.print0.size(), 2048u);
+                analyzer->SetNoiseReduction(true, listener.print0.data(), listener.print1.data());
+            }
+            const std::vector<int16_t> tone =
+                Render({{f0, 0.5, 0.0}}, kToneBlocks * 2048, 0, 0.0, 7);
+            std::vector<double> hz;
+            gHz = &hz;
+            analyzer->PushSamples(tone.data(), uint32_t(tone.size()));
+            gHz = nullptr;
+            return hz;
+        };
+        const std::vector<double> plain = readings(false), printed = readings(true);
+        ASSERT_EQ(plain.size(), printed.size());
+        for (size_t b = kSettleBlocks; b < plain.size(); ++b) {
+            ASSERT_GT(printed[b], 0.0) << "note " << note << " block " << b;
+            EXPECT_LT(std::fabs(Cents(printed[b], plain[b])), 0.05)
+                << "note " << note << " block " << b;
         }
     }
 }

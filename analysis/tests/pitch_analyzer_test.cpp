@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -257,7 +258,10 @@ TEST(PitchAnalyzer, NoisePrintReports) {
     }
 }
 
-TEST(PitchAnalyzer, NonFiniteSpectraNeverYieldAPitch) {
+TEST(PitchAnalyzer, NonFinitePrintValuesAreIgnored) {
+    // A print holding NaN or infinities (a damaged one handed in by the
+    // owner) must neither silence the tuner nor let NaN reach the detectors:
+    // such bins are taken as holding no noise.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const auto tone = test::HarmonicTone(440, 0.5, 6, 1.0, 2048 * 12);
@@ -265,12 +269,15 @@ TEST(PitchAnalyzer, NonFiniteSpectraNeverYieldAPitch) {
         Recorder rec;
         auto a = PitchAnalyzer::Create(&rec, {});
         for (int mode : {General, Guitar, Piano}) {
-            a->SetInstrumentMode(mode, 0.0005);
-            std::vector<double> print(2048, bad);
+            a->SetInstrumentMode(mode, 0.0);
+            std::vector<double> print(2048, 0.5);
+            for (int k = 0; k < 2048; k += 3) print[k] = bad;
             a->SetNoiseReduction(true, print.data(), print.data());
             a->PushSamples(tone.data(), 2048 * 12);
-            for (double f : rec.frequencies)
-                ASSERT_EQ(f, 0.0) << "print " << bad << " mode " << mode;
+            const double* clean = rec.last.cleanSpectrum;
+            ASSERT_TRUE(std::none_of(clean, clean + 2048, [](double v) { return std::isnan(v); }))
+                << "print " << bad << " mode " << mode;
+            EXPECT_NEAR(rec.frequencies.back(), 440.0, 0.3) << "print " << bad << " mode " << mode;
             rec.frequencies.clear();
         }
     }

@@ -153,12 +153,21 @@ TEST(SpectrumAnalyzer, NoisePrintIsTheFlooredMeanOfTenBlocks) {
     }
     EXPECT_TRUE(std::any_of(print, print + 2048, [](double v) { return v > 0; }));
 
-    // With noise reduction on, the next block's clean spectrum is log - print.
+    // With noise reduction on, the next block of the same noise is noise in
+    // (nearly) every bin, and such a bin drops by the print; no bin drops
+    // further or rises, and the upper half still mirrors the lower.
     sa->SetNoiseReduction(0, true, nullptr);
     sa->PushBlock(noise.data() + 11 * 2048, 2048);
     const double* log = sa->GetLogSpectrum(0, 0);
     const double* clean = sa->GetCleanSpectrum(0, 0);
-    for (int k = 0; k < 2048; ++k) ASSERT_DOUBLE_EQ(clean[k], log[k] - print[k]);
+    int dropped = 0;
+    for (int k = 0; k < 2048; ++k) {
+        ASSERT_LE(clean[k], log[k]) << k;
+        ASSERT_GE(clean[k], log[k] - print[k] - 1e-12) << k;
+        if (clean[k] == log[k] - print[k]) ++dropped;
+        if (k > 0) ASSERT_EQ(clean[k], clean[(2048 - k) % 2048]) << k;
+    }
+    EXPECT_GT(dropped, 2048 * 95 / 100);
     // Channel 1 was never captured: its print is zero and its clean is its log.
     double print1[2048];
     ASSERT_TRUE(sa->GetNoisePrint(1, print1));

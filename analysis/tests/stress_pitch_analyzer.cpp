@@ -46,6 +46,9 @@ class CountingListener : public AnalysisListener {
 // Owner's thread: every configuration operation in turn.
 void Reconfigure(PitchAnalyzer& a, int i) {
     std::vector<double> print(2048, 0.01 * (i % 7));
+    // Some prints have a hum-like line, whose removal from the samples
+    // then runs on the capture thread.
+    if (i % 8 == 0) print[36] = 3.0, print[37] = 6.0, print[38] = 3.0;
     a.SetInstrumentMode(i % 3, 0.0005 * (i % 6));  // includes refused values
     a.SetNoteRange(21 + i % 30, 80 + i % 29);
     a.SetReferenceNote(40 + i % 60);
