@@ -235,8 +235,13 @@ CandidateRecord ScoreDivisor(const double* X, int peak, double strongest, int m,
         }
         c.score += v * weight;
     }
-    // Partials beyond the spectrum are credited with the average so far.
-    if (stoppedAt > 0 && stoppedAt < kScoredPartials) {
+    // Partials beyond the spectrum are credited with the average so far. A
+    // candidate that saw nothing but the peak itself gets no such credit:
+    // the peak always matches its own candidate, so it says nothing about
+    // the partials that cannot be seen (the octave above a tone whose
+    // fundamental is missing would otherwise score as a perfect series).
+    const bool onlyThePeak = stoppedAt == 2;  // only m = 1 can have scored one partial
+    if (stoppedAt > 0 && stoppedAt < kScoredPartials && !onlyThePeak) {
         const double a = std::max(c.score / stoppedAt, 0.0);
         for (int u = stoppedAt + 1; u <= kScoredPartials; ++u) c.score += a * (30 - u) / 30.0;
     }
