@@ -153,6 +153,7 @@ constexpr double kLowestScoredBin = 12.25;   // partials at or below always coun
 constexpr double kLowestCandidate = 4.9;     // bins
 constexpr double kInBetweenFrom = 7.35;      // candidates above are checked in between
 constexpr double kInBetweenBestScore = 4.0;  // ... against a best scored above this
+constexpr double kInBetweenDepth = 3.5;      // ... by peaks at most this far below the strongest
 constexpr double kFarCheckFrom = 7.5;        // candidates above have far neighbours
 constexpr double kEvenOverOdd = 2.0;         // even partials this much stronger: octave up
 
@@ -166,9 +167,13 @@ struct Candidate {
 };
 
 // Peaks between the partials of this candidate that the best (lower)
-// candidate so far explains count against it.
+// candidate so far explains count against it. Only peaks within about 30 dB
+// of the strongest count: even a clean tone's spectrum holds faint lines
+// far below its partials, and on the fine in-between comb of a low
+// candidate they added up to penalties that sank the true pitch, so that it
+// read two or three octaves low.
 double InBetweenPenalty(const double* X, const Candidate& c, const CandidateRecord& best, int j,
-                        double sj, double val, double weight, const Comb& comb) {
+                        double sj, double val, double strongest, double weight, const Comb& comb) {
     if (!(c.f0 > kInBetweenFrom && best.estimate > 0 && best.score > kInBetweenBestScore &&
           val > 0))
         return 0.0;
@@ -178,7 +183,7 @@ double InBetweenPenalty(const double* X, const Candidate& c, const CandidateReco
         const WindowPeak between = PeakInWindow(
             X, kDetectorBins, (double(t) / q + j - 1) * c.f0 - comb.centreOffset, c.half / q);
         const double kt = between.index;
-        if (kt + 1 > kLowestScoredBin &&
+        if (between.value >= strongest - kInBetweenDepth && kt + 1 > kLowestScoredBin &&
             PeakStandsOut(X, kDetectorBins, kt, std::ceil(sj * c.f0) - kt))
             penalty += (between.value / val) * weight;
     }
@@ -230,7 +235,7 @@ CandidateRecord ScoreDivisor(const double* X, int peak, double strongest, int m,
         if (!found.Found()) {
             v = pos <= kLowestScoredBin ? 1.5 : -1.5;
         } else {
-            c.score -= InBetweenPenalty(X, c, best, j, sj, found.value, weight, comb);
+            c.score -= InBetweenPenalty(X, c, best, j, sj, found.value, strongest, weight, comb);
             v = FoundPartial(X, c, j, sj, pos, found.value, found.index, strongest, comb);
         }
         c.score += v * weight;

@@ -84,6 +84,9 @@ TEST_P(OctaveChoice, EveryDetuningAndPhaseReadsTheRightOctave) {
 // 88, and above note 93 only its second partial: a lone line, which reads as
 // itself (the spectrum cannot tell it from a sine an octave up).
 const OctaveRow kRows[] = {
+    {"Sawtooth", Tone::Sawtooth, General, 0.0, 72, 93},
+    {"SawtoothTop", Tone::Sawtooth, General, 0.0, 95, 100},
+    {"PianoHarmonic", Tone::String, Piano, 0.0, 72, 100},
     {"MissingFundamentalHigh", Tone::MissingFundamental, General, 0.0, 80, 86},
     {"MissingFundamentalTop", Tone::MissingFundamental, General, 0.0, 88, 93},
 };
@@ -93,16 +96,14 @@ INSTANTIATE_TEST_SUITE_P(Sweep, OctaveChoice, ::testing::ValuesIn(kRows),
 
 // Still misread, kept for whoever mends them (run with
 // --gtest_also_run_disabled_tests):
-// - harmonic tones at a few detunings (note 77 at -0.37, 84 and 94 at +0.23)
-//   read two to three octaves low: weak lines 40-60 dB below the tone fall
-//   on a low candidate's comb and count as its partials;
+// - a sawtooth at note 94 + 0.23 with one set of phases: the strongest-peak
+//   search moves down to a line at half the fundamental;
 // - at note 87 the second-harmonic candidate's score sits at the 4.0 that
 //   lets it count peaks between the partials of the octave above, so some
 //   blocks read an octave high;
 // - very stiff strings are taken for a higher partial's series.
 const OctaveRow kKnownFaults[] = {
-    {"Sawtooth", Tone::Sawtooth, General, 0.0, 72, 100},
-    {"PianoHarmonic", Tone::String, Piano, 0.0, 72, 100},
+    {"SawtoothAtHalf", Tone::Sawtooth, General, 0.0, 94, 94},
     {"MissingFundamentalAtTheGate", Tone::MissingFundamental, General, 0.0, 87, 87},
     {"PianoVeryStiffLow", Tone::String, Piano, 0.0025, 40, 49},
 };
