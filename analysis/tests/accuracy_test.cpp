@@ -102,7 +102,7 @@ TEST_P(Accuracy, EveryNoteWithinTolerance) {
 // - Left out: a missing fundamental at notes 94-96 shows only its second
 //   partial, a lone line that reads as itself (an octave high), and above
 //   note 100 none of its partials is in the spectrum; stretched partials with
-//   B = 0.0025 below note 50 are taken for a higher partial's series.
+//   B = 0.0025 below note 36 read up to 7 cents off.
 const AccuracyRow kRows[] = {
     {"GeneralSine", Tone::Sine, General, 0.0, 21, 84, 0.1},
     {"GeneralSineHigh", Tone::Sine, General, 0.0, 85, 108, 1.0},
@@ -120,6 +120,7 @@ const AccuracyRow kRows[] = {
     {"PianoStretchedLow", Tone::String, Piano, 0.00025, 36, 54, 2.5},
     {"PianoStretchedMiddle", Tone::String, Piano, 0.00025, 55, 84, 1.5},
     {"PianoStretchedHigh", Tone::String, Piano, 0.00025, 85, 108, 1.0},
+    {"PianoVeryStiffLow", Tone::String, Piano, 0.0025, 36, 49, 4.5},
     {"PianoVeryStiff", Tone::String, Piano, 0.0025, 50, 108, 3.5},
 };
 

@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/DetectorStages.h"
 #include "analysis/tests/support/signals.h"
 
 namespace svt::test {
 namespace {
 
-enum class Tone { Sawtooth, MissingFundamental, String, ModelString };
+enum class Tone { Sawtooth, MissingFundamental, String };
 
 struct OctaveRow {
     const char* name;
@@ -40,12 +39,6 @@ std::vector<Partial> Partials(const OctaveRow& row, double f0) {
             return Harmonics(f0, 0.5, 2);
         case Tone::String:
             return StretchedString(f0, row.B, 0.5);
-        case Tone::ModelString: {
-            std::vector<Partial> partials;
-            for (int n = 1; n <= 20 && f0 * Stretch(n, row.B) < 20000.0; ++n)
-                partials.push_back({f0 * Stretch(n, row.B), 0.5 / n, 0.0});
-            return partials;
-        }
     }
     return {};
 }
@@ -96,6 +89,7 @@ const OctaveRow kRows[] = {
     {"PianoHarmonic", Tone::String, Piano, 0.0, 72, 100},
     {"MissingFundamentalHigh", Tone::MissingFundamental, General, 0.0, 80, 86},
     {"MissingFundamentalTop", Tone::MissingFundamental, General, 0.0, 88, 93},
+    {"PianoVeryStiffLow", Tone::String, Piano, 0.0025, 40, 49},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sweep, OctaveChoice, ::testing::ValuesIn(kRows),
@@ -107,18 +101,10 @@ INSTANTIATE_TEST_SUITE_P(Sweep, OctaveChoice, ::testing::ValuesIn(kRows),
 //   search moves down to a line at half the fundamental;
 // - at note 87 the second-harmonic candidate's score sits at the 4.0 that
 //   lets it count peaks between the partials of the octave above, so some
-//   blocks read an octave high;
-// - very stiff strings are taken for a higher partial's series. The test
-//   strings stretch their partials as n sqrt(1 + B n^2), the detector's comb
-//   as n (1 + B n^2): at B = 0.0025 the comb seeks partial 8 at 9.28 f where
-//   the string has it at 8.62 f. Strings stretched as the comb expects read
-//   right but for single blocks where a candidate just above 4.9 bins, its
-//   lowest partials credited unseen, wins the cascade.
+//   blocks read an octave high.
 const OctaveRow kKnownFaults[] = {
     {"SawtoothAtHalf", Tone::Sawtooth, General, 0.0, 94, 94},
     {"MissingFundamentalAtTheGate", Tone::MissingFundamental, General, 0.0, 87, 87},
-    {"PianoVeryStiffLow", Tone::String, Piano, 0.0025, 40, 49},
-    {"PianoVeryStiffAsTheComb", Tone::ModelString, Piano, 0.0025, 30, 60},
 };
 
 INSTANTIATE_TEST_SUITE_P(DISABLED_KnownFaults, OctaveChoice, ::testing::ValuesIn(kKnownFaults),
