@@ -2,6 +2,7 @@
 #include "analysis/DetectorStages.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -141,10 +142,14 @@ struct Comb {
     double centreOffset = 0.5;  // window centre below the partial
     double matchLow = 1.5;      // low edge of a matched partial
 
+    std::array<double, 16> partials{};  // S(n) for n = 0..15, worked out once
+
     Comb(bool stretchedComb, double inharmonicity) : stretched(stretchedComb), B(inharmonicity) {
         if (stretched) lowOffset = -0.5, highOffset = 1.5, centreOffset = 1.0, matchLow = 0.5;
+        for (int n = 0; n < 16; ++n) partials[n] = stretched ? Stretch(n, B) : n;
     }
-    double S(double n) const { return stretched ? Stretch(n, B) : n; }
+    // The place of partial or divisor n = 1..15, in multiples of the fundamental.
+    double S(int n) const { return partials[n]; }
 };
 
 constexpr int kScoredPartials = 8;
