@@ -73,7 +73,7 @@ struct CandidateScores {
 };
 
 // Stage 4: scores each divisor m = 15..1 of the peak as the harmonic number of
-// the peak. `stretched` selects the piano's comb: partials at s(n) = n(1 + B n^2)
+// the peak. `stretched` selects the piano's comb: partials at s(n) = n sqrt(1 + B n^2)
 // with B = `inharmonicity`, narrower edges and no bin-bound check.
 CandidateScores ScoreCandidates(const double* X, int peak, double strongest,
                                 const DetectorConfig& cfg, bool stretched, double inharmonicity);
