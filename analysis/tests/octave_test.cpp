@@ -1,7 +1,7 @@
 // Octave choice across notes, sub-bin detunings and partial phases: tones
 // whose upper partials run beyond the top of the spectrum, harmonic tones at
-// detunings where a high candidate's comb happens to fit, and very stiff
-// strings. A block counts as wrong when it has no pitch or reads more than
+// detunings where faint lines fill the comb of a candidate octaves below,
+// and very stiff strings. A block counts as wrong when it has no pitch or reads more than
 // 50 cents off; 90 % of the steady blocks of every tone must be right.
 #include <gtest/gtest.h>
 
