@@ -2,6 +2,7 @@
 #include "analysis/DetectorStages.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -141,10 +142,14 @@ struct Comb {
     double centreOffset = 0.5;  // window centre below the partial
     double matchLow = 1.5;      // low edge of a matched partial
 
+    std::array<double, 16> partials{};  // S(n) for n = 0..15, worked out once
+
     Comb(bool stretchedComb, double inharmonicity) : stretched(stretchedComb), B(inharmonicity) {
         if (stretched) lowOffset = -0.5, highOffset = 1.5, centreOffset = 1.0, matchLow = 0.5;
+        for (int n = 0; n < 16; ++n) partials[n] = stretched ? Stretch(n, B) : n;
     }
-    double S(double n) const { return stretched ? Stretch(n, B) : n; }
+    // The place of partial or divisor n = 1..15, in multiples of the fundamental.
+    double S(int n) const { return partials[n]; }
 };
 
 constexpr int kScoredPartials = 8;
@@ -153,6 +158,7 @@ constexpr double kLowestScoredBin = 12.25;   // partials at or below always coun
 constexpr double kLowestCandidate = 4.9;     // bins
 constexpr double kInBetweenFrom = 7.35;      // candidates above are checked in between
 constexpr double kInBetweenBestScore = 4.0;  // ... against a best scored above this
+constexpr double kInBetweenDepth = 3.5;      // ... by peaks at most this far below the strongest
 constexpr double kFarCheckFrom = 7.5;        // candidates above have far neighbours
 constexpr double kEvenOverOdd = 2.0;         // even partials this much stronger: octave up
 
@@ -166,9 +172,13 @@ struct Candidate {
 };
 
 // Peaks between the partials of this candidate that the best (lower)
-// candidate so far explains count against it.
+// candidate so far explains count against it. Only peaks within about 30 dB
+// of the strongest count: even a clean tone's spectrum holds faint lines
+// far below its partials, and on the fine in-between comb of a low
+// candidate they added up to penalties that sank the true pitch, so that it
+// read two or three octaves low.
 double InBetweenPenalty(const double* X, const Candidate& c, const CandidateRecord& best, int j,
-                        double sj, double val, double weight, const Comb& comb) {
+                        double sj, double val, double strongest, double weight, const Comb& comb) {
     if (!(c.f0 > kInBetweenFrom && best.estimate > 0 && best.score > kInBetweenBestScore &&
           val > 0))
         return 0.0;
@@ -178,7 +188,7 @@ double InBetweenPenalty(const double* X, const Candidate& c, const CandidateReco
         const WindowPeak between = PeakInWindow(
             X, kDetectorBins, (double(t) / q + j - 1) * c.f0 - comb.centreOffset, c.half / q);
         const double kt = between.index;
-        if (kt + 1 > kLowestScoredBin &&
+        if (between.value >= strongest - kInBetweenDepth && kt + 1 > kLowestScoredBin &&
             PeakStandsOut(X, kDetectorBins, kt, std::ceil(sj * c.f0) - kt))
             penalty += (between.value / val) * weight;
     }
@@ -230,13 +240,18 @@ CandidateRecord ScoreDivisor(const double* X, int peak, double strongest, int m,
         if (!found.Found()) {
             v = pos <= kLowestScoredBin ? 1.5 : -1.5;
         } else {
-            c.score -= InBetweenPenalty(X, c, best, j, sj, found.value, weight, comb);
+            c.score -= InBetweenPenalty(X, c, best, j, sj, found.value, strongest, weight, comb);
             v = FoundPartial(X, c, j, sj, pos, found.value, found.index, strongest, comb);
         }
         c.score += v * weight;
     }
-    // Partials beyond the spectrum are credited with the average so far.
-    if (stoppedAt > 0 && stoppedAt < kScoredPartials) {
+    // Partials beyond the spectrum are credited with the average so far. A
+    // candidate that saw nothing but the peak itself gets no such credit:
+    // the peak always matches its own candidate, so it says nothing about
+    // the partials that cannot be seen (the octave above a tone whose
+    // fundamental is missing would otherwise score as a perfect series).
+    const bool onlyThePeak = stoppedAt == 2;  // only m = 1 can have scored one partial
+    if (stoppedAt > 0 && stoppedAt < kScoredPartials && !onlyThePeak) {
         const double a = std::max(c.score / stoppedAt, 0.0);
         for (int u = stoppedAt + 1; u <= kScoredPartials; ++u) c.score += a * (30 - u) / 30.0;
     }

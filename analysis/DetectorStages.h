@@ -3,6 +3,8 @@
 // Positions are in bins of the 11025 Hz spectrum (5.38330078125 Hz each).
 #pragma once
 
+#include <cmath>
+
 #include "analysis/Detectors.h"
 #include "analysis/HarmonicComb.h"
 
@@ -71,7 +73,7 @@ struct CandidateScores {
 };
 
 // Stage 4: scores each divisor m = 15..1 of the peak as the harmonic number of
-// the peak. `stretched` selects the piano's comb: partials at s(n) = n(1 + B n^2)
+// the peak. `stretched` selects the piano's comb: partials at s(n) = n sqrt(1 + B n^2)
 // with B = `inharmonicity`, narrower edges and no bin-bound check.
 CandidateScores ScoreCandidates(const double* X, int peak, double strongest,
                                 const DetectorConfig& cfg, bool stretched, double inharmonicity);
@@ -86,9 +88,10 @@ int DivisorCascade(const CandidateScores& scores, double strongest, double mean,
 double PlaceFundamental(const HarmonicWalk& walk, int divisor, const double* own,
                         const double* recent, const DetectorConfig* bounds);
 
-// s(n) = n(1 + B n^2), the position of the n-th partial of a stiff string.
+// s(n) = n sqrt(1 + B n^2), the position of the n-th partial of a stiff
+// string with inharmonicity coefficient B, in multiples of its fundamental.
 inline double Stretch(double n, double B) {
-    return n * (1.0 + B * n * n);
+    return n * std::sqrt(1.0 + B * n * n);
 }
 
 // The number n >= 1 of the stretched partial s(n) * F that lies nearest to

@@ -286,15 +286,24 @@ bool SubharmonicTest(int m, const DetectorConfig& cfg, double p, double stronges
     for (int k : row.probes) present[k] = HarmonicPresent(k, m, p, strongest, mean, s, n);
     const bool sub = SubharmonicPeak(p, strongest, s);
 
+    // An alternative marked "below the top" is judged on the probes the
+    // spectrum shows: probes at or above bin n - 4 cannot be seen, so they
+    // neither confirm nor refute it. Taking them as absent made every such
+    // alternative fail for high candidates, whose upper partials lie beyond
+    // the spectrum. An alternative cut short must still see a probe that is
+    // no harmonic of p itself (k not a multiple of m): p's own harmonics are
+    // there for any plain tone at p and confirm nothing.
     for (const Alternative& alt : row.rules[cfg.mode]) {
         bool holds = !alt.subharmonic || sub;
-        int highest = 0;
+        size_t seen = 0;
+        bool seenBetween = false;
         for (int k : alt.probes) {
+            if (alt.belowTop && !(static_cast<double>(k) / m * p < n - 4)) continue;
             holds = holds && present[k];
-            highest = std::max(highest, k);
+            ++seen;
+            seenBetween = seenBetween || k % m != 0;
         }
-        if (holds && alt.belowTop) holds = static_cast<double>(highest) / m * p < n - 4;
-        if (holds) return true;
+        if (holds && seen > 0 && (seen == alt.probes.size() || seenBetween)) return true;
     }
     return false;
 }

@@ -99,14 +99,16 @@ TEST_P(Accuracy, EveryNoteWithinTolerance) {
 // - A stiff string's lowest notes are refined on the band around their
 //   fundamental; with so few periods in the window the band filter's edges
 //   still bias that by a few cents.
-// - Left out: a missing fundamental above note 84 is read an octave high, and
-//   above note 100 none of its partials is in the spectrum; stretched partials
-//   with B = 0.0025 below note 50 are taken for a higher partial's series.
+// - Left out: a missing fundamental at notes 94-96 shows only its second
+//   partial, a lone line that reads as itself (an octave high), and above
+//   note 100 none of its partials is in the spectrum; stretched partials with
+//   B = 0.0025 below note 36 read up to 7 cents off.
 const AccuracyRow kRows[] = {
     {"GeneralSine", Tone::Sine, General, 0.0, 21, 84, 0.1},
     {"GeneralSineHigh", Tone::Sine, General, 0.0, 85, 108, 1.0},
     {"GeneralSawtooth", Tone::Sawtooth, General, 0.0, 21, 108, 1.5},
     {"GeneralMissingFundamental", Tone::MissingFundamental, General, 0.0, 21, 84, 1.5},
+    {"GeneralMissingFundamentalUpper", Tone::MissingFundamental, General, 0.0, 85, 93, 0.5},
     {"GeneralMissingFundamentalHigh", Tone::MissingFundamental, General, 0.0, 97, 100, 0.5},
     {"GuitarPluckLowest", Tone::Pluck, Guitar, 0.0, 21, 26, 0.5},
     {"GuitarPluck", Tone::Pluck, Guitar, 0.0, 27, 84, 1.5},
@@ -118,6 +120,7 @@ const AccuracyRow kRows[] = {
     {"PianoStretchedLow", Tone::String, Piano, 0.00025, 36, 54, 2.5},
     {"PianoStretchedMiddle", Tone::String, Piano, 0.00025, 55, 84, 1.5},
     {"PianoStretchedHigh", Tone::String, Piano, 0.00025, 85, 108, 1.0},
+    {"PianoVeryStiffLow", Tone::String, Piano, 0.0025, 36, 49, 4.5},
     {"PianoVeryStiff", Tone::String, Piano, 0.0025, 50, 108, 3.5},
 };
 

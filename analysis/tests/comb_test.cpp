@@ -181,6 +181,28 @@ TEST(SubharmonicTest, FollowsTheRulesOfEachMode) {
         EXPECT_FALSE(SubharmonicTest(m, general, 40.0 * m, 12.0, 1.0, comb.data(), kN)) << m;
 }
 
+// Near the top of the spectrum an alternative is judged on the probes that
+// lie inside it: partials 2, 3 and 4 of a missing fundamental at 210 (probes
+// 1, 1.5 and 2 of p = 420) confirm p as the second harmonic though probe 5
+// (2.5 p = 1050) cannot be seen; a plain tone at 420 is not confirmed, and an
+// alternative none of whose probes can be seen never holds.
+TEST(SubharmonicTest, JudgesOnlyTheProbesInsideTheSpectrum) {
+    const DetectorConfig general{General, 5.0, 824.0, 0.0};
+    DetectorConfig guitar = general;
+    guitar.mode = Guitar;
+    std::vector<double> missing = Flat();
+    for (double bin : {420.0, 630.0, 840.0}) AddPeak(missing, bin, 12.0, 1.0);
+    EXPECT_TRUE(SubharmonicTest(2, general, 420.0, 12.0, 0.2, missing.data(), kN));
+
+    std::vector<double> plain = Flat();
+    for (double bin : {420.0, 840.0}) AddPeak(plain, bin, 12.0, 1.0);
+    EXPECT_FALSE(SubharmonicTest(2, general, 420.0, 12.0, 0.2, plain.data(), kN));
+
+    std::vector<double> lone = Flat();
+    AddPeak(lone, 700.0, 12.0, 1.0);  // guitar "3*": 1.5 p = 1050 lies beyond the top
+    EXPECT_FALSE(SubharmonicTest(2, guitar, 700.0, 12.0, 0.2, lone.data(), kN));
+}
+
 TEST(SubharmonicTest, RulesNameOnlyTheProbesOfTheirRow) {
     EXPECT_TRUE(CombRulesUseOnlyTheirProbes());
 }
