@@ -55,7 +55,9 @@ std::vector<Partial> Partials(const AccuracyRow& row, double f0) {
         case Tone::Pluck:
             return Pluck(f0, 0.6);
         case Tone::String:
-            return StretchedString(f0, row.B, 0.5);
+            // Twenty partials at 0.5 / n would clip, and the clipping's
+            // products of stretched partials fall cents from the first.
+            return StretchedString(f0, row.B, 0.25);
     }
     return {};
 }
@@ -96,9 +98,6 @@ TEST_P(Accuracy, EveryNoteWithinTolerance) {
 // Where the tolerance is wider than a cent, the detector itself limits it:
 // - Above bin 200 (about note 87) a line is placed by the spline through its
 //   spectral peak, good to about a cent.
-// - A stiff string's lowest notes are refined on the band around their
-//   fundamental; with so few periods in the window the band filter's edges
-//   still bias that by a few cents.
 // - Left out: a missing fundamental above note 84 is read an octave high, and
 //   above note 100 none of its partials is in the spectrum; stretched partials
 //   with B = 0.0025 below note 50 are taken for a higher partial's series.
@@ -114,11 +113,11 @@ const AccuracyRow kRows[] = {
     {"PianoHarmonicLow", Tone::String, Piano, 0.0, 21, 54, 0.1},
     {"PianoHarmonicMiddle", Tone::String, Piano, 0.0, 55, 84, 1.0},
     {"PianoHarmonicHigh", Tone::String, Piano, 0.0, 85, 108, 1.5},
-    {"PianoStretchedLowest", Tone::String, Piano, 0.00025, 21, 35, 6.5},
-    {"PianoStretchedLow", Tone::String, Piano, 0.00025, 36, 54, 2.5},
-    {"PianoStretchedMiddle", Tone::String, Piano, 0.00025, 55, 84, 1.5},
+    {"PianoStretchedLowest", Tone::String, Piano, 0.00025, 21, 35, 0.1},
+    {"PianoStretchedLow", Tone::String, Piano, 0.00025, 36, 54, 0.1},
+    {"PianoStretchedMiddle", Tone::String, Piano, 0.00025, 55, 84, 1.0},
     {"PianoStretchedHigh", Tone::String, Piano, 0.00025, 85, 108, 1.0},
-    {"PianoVeryStiff", Tone::String, Piano, 0.0025, 50, 108, 3.5},
+    {"PianoVeryStiff", Tone::String, Piano, 0.0025, 50, 108, 1.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, Accuracy, ::testing::ValuesIn(kRows),
