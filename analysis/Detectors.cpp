@@ -24,7 +24,7 @@ constexpr double kOnsetPeakRise = 2.0;          // peak-bin rise within two bloc
 constexpr double kLowestLockedPitch = 4.9;      // bins; a lock below is silent
 constexpr int kLockedSearchBelow = 5;           // bins below the lock searched for its line
 constexpr double kLockedMinStrongest = 5.0;     // weaker lines end a locked note
-constexpr double kPianoRefineBelow = 150.0;      // bins; piano pitches refined in time
+constexpr double kPianoRefineBelow = 150.0;      // bins; lower piano pitches refined in time
 
 }  // namespace
 
@@ -78,20 +78,19 @@ double RefineGuitarLock(double F, int peak, const FlooredSpectrum& fs, const dou
     return PlaceFundamental(walk, D, fs.own, recent, nullptr);
 }
 
-// The piano's pitch f refined on the recent samples, where the spectrum
-// resolves it poorly (high notes are placed better by their spectral peak
-// alone). Without stretch every partial helps the autocorrelation. With
-// B > 0 the stretched upper partials would shorten the period it finds, so
-// the first partial, which sounds at s(1) f, is placed on its own and the
-// result brought back to f as the spectral placing does. Where it stands out
-// too little, the correlation of the band around it is the fallback.
+// The piano's pitch f refined on the recent samples. The first partial,
+// which sounds at s(1) f, is placed on its own where it stands out, and the
+// result brought back to f as the spectral placing does: stretched upper
+// partials would shorten the period a correlation finds, and the spectral
+// peak alone is good to about a cent. Where the partial does not stand out,
+// pitches that the spectrum resolves poorly fall back to the correlation (of
+// the band around the first partial when the partials are stretched).
 double PianoRefine(double f, const double* recent, double B) {
-    if (!(f < kPianoRefineBelow)) return f;
-    if (!(B > 0.0)) return LagRefine(f, recent);
     const double first = Stretch(1.0, B);
     const double partial = FitPartial(f * first, recent);
     if (partial > 0.0) return partial / first;
-    return LagRefineFundamental(f * first, recent) / first;
+    if (!(f < kPianoRefineBelow)) return f;
+    return B > 0.0 ? LagRefineFundamental(f * first, recent) / first : LagRefine(f, recent);
 }
 
 // The piano's fundamental from its peak as the D-th stretched partial.

@@ -97,10 +97,10 @@ TEST_P(Accuracy, EveryNoteWithinTolerance) {
 
 // Where the tolerance is wider than a cent, the detector itself limits it:
 // - Above bin 200 (about note 87) a line is placed by the spline through its
-//   spectral peak, good to about a cent.
+//   spectral peak, good to about a cent; the piano places its first partial
+//   on the samples up to bin 400 (about note 96).
 // - Left out: a missing fundamental above note 84 is read an octave high, and
-//   above note 100 none of its partials is in the spectrum; stretched partials
-//   with B = 0.0025 below note 50 are taken for a higher partial's series.
+//   above note 100 none of its partials is in the spectrum.
 const AccuracyRow kRows[] = {
     {"GeneralSine", Tone::Sine, General, 0.0, 21, 84, 0.1},
     {"GeneralSineHigh", Tone::Sine, General, 0.0, 85, 108, 1.0},
@@ -111,13 +111,13 @@ const AccuracyRow kRows[] = {
     {"GuitarPluck", Tone::Pluck, Guitar, 0.0, 27, 84, 1.5},
     {"GuitarPluckHigh", Tone::Pluck, Guitar, 0.0, 85, 108, 1.0},
     {"PianoHarmonicLow", Tone::String, Piano, 0.0, 21, 54, 0.1},
-    {"PianoHarmonicMiddle", Tone::String, Piano, 0.0, 55, 84, 1.0},
-    {"PianoHarmonicHigh", Tone::String, Piano, 0.0, 85, 108, 1.5},
+    {"PianoHarmonicMiddle", Tone::String, Piano, 0.0, 55, 84, 0.1},
+    {"PianoHarmonicHigh", Tone::String, Piano, 0.0, 85, 108, 1.0},
     {"PianoStretchedLowest", Tone::String, Piano, 0.00025, 21, 35, 0.1},
     {"PianoStretchedLow", Tone::String, Piano, 0.00025, 36, 54, 0.1},
-    {"PianoStretchedMiddle", Tone::String, Piano, 0.00025, 55, 84, 1.0},
+    {"PianoStretchedMiddle", Tone::String, Piano, 0.00025, 55, 84, 0.1},
     {"PianoStretchedHigh", Tone::String, Piano, 0.00025, 85, 108, 1.0},
-    {"PianoVeryStiff", Tone::String, Piano, 0.0025, 50, 108, 1.0},
+    {"PianoVeryStiff", Tone::String, Piano, 0.0025, 21, 108, 0.5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, Accuracy, ::testing::ValuesIn(kRows),
