@@ -95,20 +95,22 @@ TEST_P(Accuracy, EveryNoteWithinTolerance) {
     }
 }
 
-// Where the tolerance is wider than a cent, the detector itself limits it:
-// - Above bin 200 (about note 87) a line is placed by the spline through its
-//   spectral peak, good to about a cent; the piano places its first partial
-//   on the samples up to bin 400 (about note 96).
+// Where the tolerance is wider than a tenth of a cent, the detector itself
+// limits it:
+// - Lines above bin 400 (about note 96) are placed by the spline through
+//   their spectral peak alone, good to about a cent.
+// - A pluck's fundamental and a very stiff string's first partial read a few
+//   hundredths to tenths of a cent off while the partials die away.
 // - Left out: a missing fundamental above note 84 is read an octave high, and
 //   above note 100 none of its partials is in the spectrum.
 const AccuracyRow kRows[] = {
     {"GeneralSine", Tone::Sine, General, 0.0, 21, 84, 0.1},
     {"GeneralSineHigh", Tone::Sine, General, 0.0, 85, 108, 1.0},
-    {"GeneralSawtooth", Tone::Sawtooth, General, 0.0, 21, 108, 1.5},
-    {"GeneralMissingFundamental", Tone::MissingFundamental, General, 0.0, 21, 84, 1.5},
+    {"GeneralSawtooth", Tone::Sawtooth, General, 0.0, 21, 108, 1.0},
+    {"GeneralMissingFundamental", Tone::MissingFundamental, General, 0.0, 21, 84, 0.1},
     {"GeneralMissingFundamentalHigh", Tone::MissingFundamental, General, 0.0, 97, 100, 0.5},
     {"GuitarPluckLowest", Tone::Pluck, Guitar, 0.0, 21, 26, 0.5},
-    {"GuitarPluck", Tone::Pluck, Guitar, 0.0, 27, 84, 1.5},
+    {"GuitarPluck", Tone::Pluck, Guitar, 0.0, 27, 84, 0.3},
     {"GuitarPluckHigh", Tone::Pluck, Guitar, 0.0, 85, 108, 1.0},
     {"PianoHarmonicLow", Tone::String, Piano, 0.0, 21, 54, 0.1},
     {"PianoHarmonicMiddle", Tone::String, Piano, 0.0, 55, 84, 0.1},
