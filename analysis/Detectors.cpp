@@ -16,15 +16,15 @@ namespace svt {
 
 namespace {
 
-constexpr double kMinStrongest = 6.0;           // weaker peaks are no pitch
-constexpr int kHighestPeak = 1000;              // peaks above this bin are no pitch
-constexpr int kPianoLowestPeak = 5;             // the piano's lowest peak bin
-constexpr double kOnsetLevelRise = 15.0;        // level rise within four blocks
-constexpr double kOnsetPeakRise = 2.0;          // peak-bin rise within two blocks
-constexpr double kLowestLockedPitch = 4.9;      // bins; a lock below is silent
-constexpr int kLockedSearchBelow = 5;           // bins below the lock searched for its line
-constexpr double kLockedMinStrongest = 5.0;     // weaker lines end a locked note
-constexpr double kPianoRefineBelow = 150.0;      // bins; lower piano pitches refined in time
+constexpr double kMinStrongest = 6.0;        // weaker peaks are no pitch
+constexpr int kHighestPeak = 1000;           // peaks above this bin are no pitch
+constexpr int kPianoLowestPeak = 5;          // the piano's lowest peak bin
+constexpr double kOnsetLevelRise = 15.0;     // level rise within four blocks
+constexpr double kOnsetPeakRise = 2.0;       // peak-bin rise within two blocks
+constexpr double kLowestLockedPitch = 4.9;   // bins; a lock below is silent
+constexpr int kLockedSearchBelow = 5;        // bins below the lock searched for its line
+constexpr double kLockedMinStrongest = 5.0;  // weaker lines end a locked note
+constexpr double kPianoRefineBelow = 150.0;  // bins; lower piano pitches refined in time
 
 }  // namespace
 

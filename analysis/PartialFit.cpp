@@ -17,10 +17,10 @@ namespace {
 constexpr int kDecimation = 4;
 constexpr int kTaps = 48;  // low-pass before decimating (a multiple of 4); see Taps()
 constexpr int kPoints = (kRecentSamples - kTaps) / kDecimation + 1;
-constexpr double kLowestBin = 3.0;                       // see the header
-constexpr double kSearch = 1.5;                          // bins either side of the estimate
-constexpr double kFirstStep = 1.0;                       // bins between the three probes
-constexpr double kStepShrink = 0.15;                     // per placing
+constexpr double kLowestBin = 3.0;    // see the header
+constexpr double kSearch = 1.5;       // bins either side of the estimate
+constexpr double kFirstStep = 1.0;    // bins between the three probes
+constexpr double kStepShrink = 0.15;  // per placing
 constexpr int kPlacings = 2;
 // A line stands out when it is this many times the spectrum 2.5 bins aside
 // (the four-term window's side lobes are 92 dB down; a real line beats its
@@ -103,8 +103,7 @@ double FitPartial(double bin, const double* recent) {
         if (!std::isfinite(y[i])) return 0.0;
     }
     // A parabola through the log magnitudes at three probes places the peak;
-    // placed again with closer probes it settles within a hundred-thousandth
-    // of a bin.
+    // placed again with closer probes it settles within about 1e-4 bins.
     double at = bin, step = kFirstStep, top = 0.0;
     for (int placing = 0; placing < kPlacings; ++placing, step *= kStepShrink) {
         const std::array<double, 3> m = Probe<3>(y.data(), {at - step, at, at + step});

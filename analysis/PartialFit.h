@@ -12,8 +12,8 @@ inline constexpr double kFitPartialHighestBin = 400.0;
 // thousandths of a cent on a steady or decaying line whose neighbours lie at
 // least five bins away. Returns 0.0 when there is no line within 1.5 bins of
 // `bin` that stands well above its surroundings, or when `bin` lies outside
-// 3..kFitPartialHighestBin (below, the line's own mirror image disturbs it; above, the partials
-// folded down by the decimation do).
+// 3..kFitPartialHighestBin (below, the line's own mirror image disturbs it;
+// above, partials folded down by the decimation to 11025 Hz may).
 double FitPartial(double bin, const double* recent);
 
 }  // namespace svt
