@@ -51,6 +51,30 @@ TEST(FitPartial, PlacesTheFirstPartialOfLowStiffStrings) {
     EXPECT_LE(worst, 0.05) << "note " << worstNote;
 }
 
+TEST(FitPartial, SeesNoFoldedHarmonicsAndPlacesTheRealOnes) {
+    // Tones with harmonics up to 20 kHz and no fundamental: kept every fourth
+    // sample without a low-pass, harmonics near 11 kHz would fold onto the
+    // missing fundamental (note 77: the 15th and 17th land within a bin of
+    // it). No line may be found there, and the second and third harmonics
+    // are placed where they are.
+    for (int note : {55, 62, 69, 75, 77, 84, 90}) {
+        for (double detune : {-0.29, 0.17}) {
+            const double f0 = test::NoteHz(note + detune);
+            const std::vector<int16_t> pcm =
+                test::Render(test::Harmonics(f0, 0.1, 2), 8192, 0, 1e-4, 3);
+            const std::vector<double> r = Recent(pcm, 8192);
+            const double bin = f0 * kBinsPerHz;
+            EXPECT_EQ(FitPartial(bin, r.data()), 0.0) << "note " << note;
+            for (int n : {2, 3}) {
+                if (n * bin > kFitPartialHighestBin) continue;
+                const double placed = FitPartial(n * bin + 0.4, r.data());
+                EXPECT_NEAR(Cents(placed, n * f0), 0.0, 0.02)
+                    << "note " << note << " harmonic " << n;
+            }
+        }
+    }
+}
+
 TEST(FitPartial, FindsNoLineWhereThereIsNone) {
     // Silence, white noise, a line more than 1.5 bins from the start, and a
     // start outside the range it serves.
