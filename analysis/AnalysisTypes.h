@@ -8,6 +8,7 @@ namespace svt {
 enum InstrumentMode : int32_t { General = 0, Guitar = 1, Piano = 2 };
 
 // The piano's string inharmonicity coefficient B: partial n sounds at
+// n f0 (1 + B n^2), so B is about half the coefficient of the law
 // n f0 sqrt(1 + B n^2). The user sets it in steps (stored as a step count);
 // the default suits a mid-size piano.
 inline constexpr double kDefaultInharmonicity = 0.00025;

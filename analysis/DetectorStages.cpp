@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/LagRefine.h"
+#include "analysis/PartialFit.h"
 #include "analysis/PitchScale.h"
 #include "analysis/Primitives.h"
 
@@ -363,8 +364,21 @@ double PlaceFundamental(const HarmonicWalk& walk, int divisor, const double* own
     // autocorrelation measures their period instead.
     if (kf < kLagRefineBelowHarmonic || f < kLagRefineBelowFundamental ||
         fH < kLagRefineBelowHarmonicPitch)
-        f = LagRefine(f, recent);
-    return f;
+        return LagRefine(f, recent);
+    // Elsewhere the spectral peak is good to about a cent; a harmonic is
+    // placed finer on the samples where it stands out: the walked one, or
+    // the highest within reach of the fit. (A high one, not the fundamental:
+    // hum and its harmonics crowd the low lines.)
+    if (kf <= kFitPartialHighestBin) {
+        const double fitted = FitPartial(kf, recent);
+        if (fitted > 0.0)
+            return std::clamp(fitted, walk.clampLow, walk.clampHigh) / walk.H / divisor;
+        return f;
+    }
+    const double n = std::floor(kFitPartialHighestBin / fH);
+    if (n < 1.0) return f;
+    const double fitted = FitPartial(n * fH, recent);
+    return fitted > 0.0 ? fitted / n / divisor : f;
 }
 
 int NearestStretchedPartial(double bin, double F, double B) {

@@ -8,6 +8,7 @@
 #include "analysis/DetectorStages.h"
 #include "analysis/DetectorTracking.h"
 #include "analysis/LagRefine.h"
+#include "analysis/PartialFit.h"
 #include "analysis/PitchScale.h"
 #include "analysis/SpectrumAnalyzer.h"
 
@@ -15,15 +16,15 @@ namespace svt {
 
 namespace {
 
-constexpr double kMinStrongest = 6.0;           // weaker peaks are no pitch
-constexpr int kHighestPeak = 1000;              // peaks above this bin are no pitch
-constexpr int kPianoLowestPeak = 5;             // the piano's lowest peak bin
-constexpr double kOnsetLevelRise = 15.0;        // level rise within four blocks
-constexpr double kOnsetPeakRise = 2.0;          // peak-bin rise within two blocks
-constexpr double kLowestLockedPitch = 4.9;      // bins; a lock below is silent
-constexpr int kLockedSearchBelow = 5;           // bins below the lock searched for its line
-constexpr double kLockedMinStrongest = 5.0;     // weaker lines end a locked note
-constexpr double kPianoLagRefineBelow = 150.0;  // bins; piano pitches refined by the lag
+constexpr double kMinStrongest = 6.0;        // weaker peaks are no pitch
+constexpr int kHighestPeak = 1000;           // peaks above this bin are no pitch
+constexpr int kPianoLowestPeak = 5;          // the piano's lowest peak bin
+constexpr double kOnsetLevelRise = 15.0;     // level rise within four blocks
+constexpr double kOnsetPeakRise = 2.0;       // peak-bin rise within two blocks
+constexpr double kLowestLockedPitch = 4.9;   // bins; a lock below is silent
+constexpr int kLockedSearchBelow = 5;        // bins below the lock searched for its line
+constexpr double kLockedMinStrongest = 5.0;  // weaker lines end a locked note
+constexpr double kPianoRefineBelow = 150.0;  // bins; lower piano pitches refined in time
 
 }  // namespace
 
@@ -77,19 +78,25 @@ double RefineGuitarLock(double F, int peak, const FlooredSpectrum& fs, const dou
     return PlaceFundamental(walk, D, fs.own, recent, nullptr);
 }
 
-// The piano's pitch f refined by the lag. Stretched upper partials would
-// shorten the period the correlation finds, so with B > 0 it sees only the
-// band around the fundamental; without stretch every partial helps. High
-// notes are placed better by their spectral peak alone.
-double PianoLagRefine(double f, const double* recent, double B) {
-    if (!(f < kPianoLagRefineBelow)) return f;
-    return B > 0.0 ? LagRefineFundamental(f, recent) : LagRefine(f, recent);
+// The piano's pitch f refined on the recent samples. The first partial,
+// which sounds at s(1) f, is placed on its own where it stands out, and the
+// result brought back to f as the spectral placing does: stretched upper
+// partials would shorten the period a correlation finds, and the spectral
+// peak alone is good to about a cent. Where the partial does not stand out,
+// pitches that the spectrum resolves poorly fall back to the correlation (of
+// the band around the first partial when the partials are stretched).
+double PianoRefine(double f, const double* recent, double B) {
+    const double first = Stretch(1.0, B);
+    const double partial = FitPartial(f * first, recent);
+    if (partial > 0.0) return partial / first;
+    if (!(f < kPianoRefineBelow)) return f;
+    return B > 0.0 ? LagRefineFundamental(f * first, recent) / first : LagRefine(f, recent);
 }
 
 // The piano's fundamental from its peak as the D-th stretched partial.
 double PianoFundamental(int peak, int D, const FlooredSpectrum& fs, const double* recent,
                         double B) {
-    return PianoLagRefine(RefinePeak(fs.own, peak) / Stretch(D, B), recent, B);
+    return PianoRefine(RefinePeak(fs.own, peak) / Stretch(D, B), recent, B);
 }
 
 // Piano lock: the peak as the D-th stretched partial of the locked pitch F.
@@ -190,7 +197,7 @@ double PitchDetectors::DetectPiano(const DetectorInput& in, const DetectorConfig
             const int D = DivisorCascade(scores, sp->strongest, fs.mean, fs.X, cfg);
             const double f = RefinePeak(fs.own, sp->peak) / Stretch(D, B);
             if (!(f >= cfg.lowBin && f <= cfg.highBin)) return 0.0;
-            return PianoLagRefine(f, in.recent, B);
+            return PianoRefine(f, in.recent, B);
         });
 }
 

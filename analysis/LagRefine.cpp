@@ -71,7 +71,7 @@ class Correlator {
 // walk that changed the span with the lag would oscillate near a half-sample
 // period and end on a whole lag.
 double RefineLag(const Correlator& corr, int best, int lagLo, int lagHi, double below, double at,
-                 double above) {
+                 double above, int walkSteps = kLagWalkSteps) {
     double lag = best + ParabolaVertex(below, at, above);
     const int lowest = std::max(lagLo, 2), highest = lagHi + 1;
     for (int pass = 0; pass < kLagPasses; ++pass) {
@@ -84,7 +84,7 @@ double RefineLag(const Correlator& corr, int best, int lagLo, int lagHi, double 
         int steps = 0;
         while (!(around[1] >= around[0] && around[1] >= around[2])) {
             const int step = around[0] > around[2] ? -1 : 1;
-            if (++steps > kLagWalkSteps || best + step - 1 < lowest || best + step + 1 > highest)
+            if (++steps > walkSteps || best + step - 1 < lowest || best + step + 1 > highest)
                 return lag;
             best += step;
             if (step < 0) {
@@ -135,9 +135,18 @@ double LagRefine(double f, const double* recent) {
     const double top = nspdMaxExt(corr.data(), static_cast<int>(corr.size()), &index);
     if (!std::isfinite(top)) return f;
     const int best = lagLo + index;
-    // On the edge of the window the maximum is no peak: keep the whole lag.
-    if (index == 0 || index + 1 == static_cast<int>(corr.size()))
-        return 44100.0 / best * kBinsPerHz;
+    // On the edge of the window the maximum is no peak: the estimate was
+    // further off than the window (a line pulled by hum beside it), and the
+    // walk goes on uphill past the edge, up to a window's width.
+    if (index == 0 || index + 1 == static_cast<int>(corr.size())) {
+        const int width = lagHi - lagLo;
+        const int beyondHi = std::min(lagHi + width, kRecentSamples / 2);
+        if (beyondHi <= lagHi) return 44100.0 / best * kBinsPerHz;
+        return 44100.0 /
+               RefineLag(correlator, best, std::max(lagLo - width, 1), beyondHi, top, top, top,
+                         std::max(width, kLagWalkSteps)) *
+               kBinsPerHz;
+    }
     return 44100.0 /
            RefineLag(correlator, best, lagLo, lagHi, corr[index - 1], corr[index],
                      corr[index + 1]) *

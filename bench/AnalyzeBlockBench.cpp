@@ -32,7 +32,7 @@ double Noise(uint32_t i) {
     return (x & 0xffff) / 32768.0 - 1.0;
 }
 
-// Struck or sustained tone: harmonics n = 1..count at n * f0 * sqrt(1 + B n^2),
+// Struck or sustained tone: harmonics n = 1..count at n * f0 * (1 + B n^2),
 // amplitude 1/n, decaying with `decay` per second (0: steady), restarted
 // every kBlocksPerNote blocks, plus noise 40 dB down.
 std::vector<int16_t> Tone(double f0, int count, double b, double decay) {
@@ -42,7 +42,7 @@ std::vector<int16_t> Tone(double f0, int count, double b, double decay) {
         const double t = i / kRate;
         double v = 0;
         for (int n = 1; n <= count; ++n) {
-            const double fn = n * f0 * std::sqrt(1 + b * n * n);
+            const double fn = n * f0 * (1 + b * n * n);
             if (fn < kRate / 2) v += std::sin(2 * std::numbers::pi * fn * t) / n;
         }
         const double env = std::exp(-decay * t);

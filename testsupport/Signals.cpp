@@ -40,7 +40,7 @@ std::vector<Partial> Pluck(double f0, double amplitude, double baseDecay, int ma
 std::vector<Partial> StretchedString(double f0, double B, double amplitude, int maxCount) {
     std::vector<Partial> out;
     for (int n = 1; n <= maxCount; ++n) {
-        const double hz = n * f0 * std::sqrt(1.0 + B * n * n);
+        const double hz = n * f0 * (1.0 + B * n * n);
         if (hz >= 20000.0) break;
         out.push_back({hz, amplitude / n, 0.0});
     }

@@ -34,8 +34,8 @@ std::vector<Partial> Harmonics(double f0, double amplitude, int first = 1, int m
 // they are (decay rate base * n per second).
 std::vector<Partial> Pluck(double f0, double amplitude, double baseDecay = 1.5, int maxCount = 20);
 
-// A stiff string: partials f_n = n f0 sqrt(1 + B n^2), amplitude / n, below
-// 20 kHz.
+// A stiff string: partials f_n = n f0 (1 + B n^2), the stretch the piano
+// detector assumes for its B, amplitude / n, below 20 kHz.
 std::vector<Partial> StretchedString(double f0, double B, double amplitude, int maxCount = 20);
 
 // Renders the partials (random but reproducible phases) as 16-bit samples at

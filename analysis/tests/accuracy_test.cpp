@@ -55,7 +55,9 @@ std::vector<Partial> Partials(const AccuracyRow& row, double f0) {
         case Tone::Pluck:
             return Pluck(f0, 0.6);
         case Tone::String:
-            return StretchedString(f0, row.B, 0.5);
+            // Twenty partials at 0.5 / n would clip, and the clipping's
+            // products of stretched partials fall cents from the first.
+            return StretchedString(f0, row.B, 0.25);
     }
     return {};
 }
@@ -93,35 +95,33 @@ TEST_P(Accuracy, EveryNoteWithinTolerance) {
     }
 }
 
-// Where the tolerance is wider than a cent, the detector itself limits it:
-// - Above bin 200 (about note 87) a line is placed by the spline through its
-//   spectral peak, good to about a cent.
-// - A stiff string's lowest notes are refined on the band around their
-//   fundamental; with so few periods in the window the band filter's edges
-//   still bias that by a few cents.
+// Where the tolerance is wider than a tenth of a cent, the detector itself
+// limits it:
+// - Lines above bin 400 (about note 96) are placed by the spline through
+//   their spectral peak alone, good to about a cent.
+// - A pluck's fundamental and a very stiff string's first partial read a few
+//   hundredths to tenths of a cent off while the partials die away.
 // - Left out: a missing fundamental at notes 94-96 shows only its second
 //   partial, a lone line that reads as itself (an octave high), and above
-//   note 100 none of its partials is in the spectrum; stretched partials with
-//   B = 0.0025 below note 36 read up to 7 cents off.
+//   note 100 none of its partials is in the spectrum.
 const AccuracyRow kRows[] = {
     {"GeneralSine", Tone::Sine, General, 0.0, 21, 84, 0.1},
     {"GeneralSineHigh", Tone::Sine, General, 0.0, 85, 108, 1.0},
-    {"GeneralSawtooth", Tone::Sawtooth, General, 0.0, 21, 108, 1.5},
-    {"GeneralMissingFundamental", Tone::MissingFundamental, General, 0.0, 21, 84, 1.5},
+    {"GeneralSawtooth", Tone::Sawtooth, General, 0.0, 21, 108, 1.0},
+    {"GeneralMissingFundamental", Tone::MissingFundamental, General, 0.0, 21, 84, 0.1},
     {"GeneralMissingFundamentalUpper", Tone::MissingFundamental, General, 0.0, 85, 93, 0.5},
     {"GeneralMissingFundamentalHigh", Tone::MissingFundamental, General, 0.0, 97, 100, 0.5},
     {"GuitarPluckLowest", Tone::Pluck, Guitar, 0.0, 21, 26, 0.5},
-    {"GuitarPluck", Tone::Pluck, Guitar, 0.0, 27, 84, 1.5},
+    {"GuitarPluck", Tone::Pluck, Guitar, 0.0, 27, 84, 0.3},
     {"GuitarPluckHigh", Tone::Pluck, Guitar, 0.0, 85, 108, 1.0},
     {"PianoHarmonicLow", Tone::String, Piano, 0.0, 21, 54, 0.1},
-    {"PianoHarmonicMiddle", Tone::String, Piano, 0.0, 55, 84, 1.0},
-    {"PianoHarmonicHigh", Tone::String, Piano, 0.0, 85, 108, 1.5},
-    {"PianoStretchedLowest", Tone::String, Piano, 0.00025, 21, 35, 6.5},
-    {"PianoStretchedLow", Tone::String, Piano, 0.00025, 36, 54, 2.5},
-    {"PianoStretchedMiddle", Tone::String, Piano, 0.00025, 55, 84, 1.5},
+    {"PianoHarmonicMiddle", Tone::String, Piano, 0.0, 55, 84, 0.1},
+    {"PianoHarmonicHigh", Tone::String, Piano, 0.0, 85, 108, 1.0},
+    {"PianoStretchedLowest", Tone::String, Piano, 0.00025, 21, 35, 0.1},
+    {"PianoStretchedLow", Tone::String, Piano, 0.00025, 36, 54, 0.1},
+    {"PianoStretchedMiddle", Tone::String, Piano, 0.00025, 55, 84, 0.1},
     {"PianoStretchedHigh", Tone::String, Piano, 0.00025, 85, 108, 1.0},
-    {"PianoVeryStiffLow", Tone::String, Piano, 0.0025, 36, 49, 4.5},
-    {"PianoVeryStiff", Tone::String, Piano, 0.0025, 50, 108, 3.5},
+    {"PianoVeryStiff", Tone::String, Piano, 0.0025, 21, 108, 0.5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, Accuracy, ::testing::ValuesIn(kRows),

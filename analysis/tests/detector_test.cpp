@@ -193,6 +193,20 @@ TEST(LagRefine, PlacesThePeriodBetweenSamplesAtEveryPhase) {
     EXPECT_LE(worst, 0.05) << "at " << worstHz << " Hz";
 }
 
+TEST(LagRefine, FollowsThePeakPastTheEdgeOfItsWindow) {
+    // A start more than 1.5 bins off (a line pulled aside by hum in the
+    // spectrum) puts the correlation maximum on the edge of the lag window;
+    // it is followed uphill to the period instead of read as the edge lag.
+    for (double hz = 40.0; hz <= 400.0; hz *= 1.13) {
+        const std::vector<double> r = Tone(hz);
+        for (double offset : {-2.0, 2.0, 2.5}) {
+            const double bins = LagRefine(hz * kBinsPerHz + offset, r.data());
+            EXPECT_NEAR(1200.0 * std::log2(bins * kBinWidth / hz), 0.0, 0.05)
+                << hz << " Hz, start " << offset << " bins off";
+        }
+    }
+}
+
 TEST(LagRefine, IsUnbiasedForTheLowestNotes) {
     // With few periods in the window the correlation peak moves with the
     // phase, but on average it sits on the period. A correlation whose sums

@@ -51,23 +51,38 @@ def scores(errors):
     }
 
 
+# Steady clean tones per instrument mode (kinds read in that mode): the
+# target is 90 % of the steady blocks within a cent. Plucks die away and are
+# reported beside them; piano strings are read with their own B.
+STEADY_KINDS = {
+    "general": ["sine", "harmonic", "missing"],
+    "guitar": ["sine", "harmonic", "pluck"],
+    "piano": ["piano"],
+}
+
+
 def run_item(args, item):
     """Errors (cents, None = unvoiced) of every detector on one file, and the
-    share of steady frames of ours within a cent (steady-tone target)."""
+    per-block errors of ours in every mode whose steady-tone share it counts
+    in ({mode: [cents or None per steady block]})."""
     out = {}
     runs = {"ours": ("general", False)}
     if item.mode != "general":
         runs["ours-mode"] = (item.mode, False)
     if item.noise_path:
         runs["ours-print"] = (item.mode, True)
-    frames_in_cent = None
+    steady_modes = [m for m, kinds in STEADY_KINDS.items()
+                    if item.condition == "clean" and not item.nominal and item.category in kinds]
+    for mode in steady_modes:
+        if mode not in ("general", item.mode):
+            runs["ours-" + mode] = (mode, False)
+    blocks = {}
     for name, (mode, with_print) in runs.items():
         hz, t = detectors.ours(args.analyzer, item, mode, with_print)
         r = file_reading(hz, t)
         out[name] = None if r is None else 1200 * math.log2(r / item.truth)
-        if name == ("ours-mode" if item.mode != "general" else "ours"):
-            fe = frame_errors(hz, t, item.truth)
-            frames_in_cent = sum(1 for e in fe if e is not None and abs(e) <= 1) / max(len(fe), 1)
+        if mode in steady_modes and not with_print:
+            blocks[mode] = frame_errors(hz, t, item.truth)
     out["ours-best"] = out.get("ours-mode", out["ours"])
     for method in detectors.AUBIO_METHODS:
         hz, t = detectors.aubio_pitch(method, item)
@@ -77,7 +92,31 @@ def run_item(args, item):
         hz, t = detectors.lingot(args.lingot, item)
         r = file_reading(hz, t)
         out["lingot"] = None if r is None else 1200 * math.log2(r / item.truth)
-    return item, out, frames_in_cent
+    return item, out, blocks
+
+
+def steady_table(results):
+    """Per mode and kind: the share of steady blocks within a cent (unvoiced
+    blocks count as misses), the share of files with 90 % of their blocks
+    within a cent, and the notes of the files that fall short."""
+    lines = ["### Steady clean tones: blocks within 1 cent, per mode (target 90 %)", "",
+             "| mode | kind | files | blocks ≤1 ¢ | files with ≥90 % of blocks ≤1 ¢ | notes short of 90 % |",
+             "|---|---|---:|---:|---:|---|"]
+    for mode, kinds in STEADY_KINDS.items():
+        for kind in kinds + ["all"]:
+            per_file = [(item.note, blocks[mode]) for item, _, blocks in results
+                        if mode in blocks and (kind == "all" or item.category == kind)]
+            if not per_file:
+                continue
+            shares = [(note, sum(1 for e in fe if e is not None and abs(e) <= 1) / max(len(fe), 1))
+                      for note, fe in per_file]
+            total = sum(len(fe) for _, fe in per_file)
+            within = sum(1 for _, fe in per_file for e in fe if e is not None and abs(e) <= 1)
+            short = sorted(note for note, share in shares if share < 0.9)
+            lines.append(f"| {mode} | {kind} | {len(per_file)} | {100 * within / max(total, 1):.1f} % | "
+                         f"{100 * np.mean([share >= 0.9 for _, share in shares]):.1f} % | "
+                         f"{', '.join(map(str, short)) if kind != 'all' else ''} |")
+    return "\n".join(lines) + "\n"
 
 
 COLUMNS = ["ours-best", "ours", "aubio-yin", "aubio-yinfft", "aubio-mcomb", "aubio-fcomb",
@@ -190,11 +229,7 @@ def main():
                              for g in sorted({r[0].category for r in gm})] + [("all", gm)],
                             results))
     report.append(table("Overall", [("all files", results)], results))
-    steady = [f for item, _, f in synthetic if item.condition == "clean" and f is not None
-              and item.category != "pluck"]
-    if steady:
-        report.append(f"Steady clean tones (ours per mode): {100*np.mean([f >= 0.9 for f in steady]):.1f} % "
-                      f"of files have 90 % of their steady blocks within 1 cent.\n")
+    report.append(steady_table(synthetic))
     if args.speed_bench:
         report.append(speed(args.speed_bench))
     text = "\n".join(report)

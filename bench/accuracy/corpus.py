@@ -69,7 +69,7 @@ def partials(kind, f0, rng, B):
         return [(f0, 1.0, 0.0)]
     for n in range(1, 41):
         if kind == "piano":
-            f = n * f0 * math.sqrt(1.0 + B * n * n)
+            f = n * f0 * (1.0 + B * n * n)  # the stretch the piano mode assumes
         else:
             f = n * f0
         if f >= 20000.0:

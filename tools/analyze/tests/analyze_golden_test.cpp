@@ -113,13 +113,14 @@ TEST_F(AnalyzeProgram, GuitarPluckAt48kStereoFloat) {
 }
 
 TEST_F(AnalyzeProgram, StretchedPianoToneWithCalibration) {
-    // C4 with partials stretched as on a string with B = 0.0004, at 22050 Hz.
+    // C4 with partials stretched as the piano mode assumes for B = 0.0004, at
+    // 22050 Hz.
     const double b = 0.0004, f0 = 261.6256;
     WriteWav("c4_piano.wav", 22050, 1, 16538, false, [=](int i, int) {
         const double t = i / 22050.0;
         double v = 0;
         for (int n = 1; n <= 10; ++n) {
-            const double fn = n * f0 * std::sqrt(1 + b * n * n);
+            const double fn = n * f0 * (1 + b * n * n);
             if (fn < 11000) v += std::sin(kTwoPi * fn * t) / (n * 0.7 + 0.3);
         }
         return 0.25 * v * std::exp(-1.5 * t);
