@@ -3,8 +3,6 @@
 // Positions are in bins of the 11025 Hz spectrum (5.38330078125 Hz each).
 #pragma once
 
-#include <cmath>
-
 #include "analysis/Detectors.h"
 #include "analysis/HarmonicComb.h"
 
@@ -88,10 +86,9 @@ int DivisorCascade(const CandidateScores& scores, double strongest, double mean,
 double PlaceFundamental(const HarmonicWalk& walk, int divisor, const double* own,
                         const double* recent, const DetectorConfig* bounds);
 
-// s(n) = n sqrt(1 + B n^2), the position of the n-th partial of a stiff
-// string with inharmonicity coefficient B, in multiples of its fundamental.
+// s(n) = n(1 + B n^2), the position of the n-th partial of a stiff string.
 inline double Stretch(double n, double B) {
-    return n * std::sqrt(1.0 + B * n * n);
+    return n * (1.0 + B * n * n);
 }
 
 // The number n >= 1 of the stretched partial s(n) * F that lies nearest to

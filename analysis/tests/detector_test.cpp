@@ -250,8 +250,8 @@ TEST(NearestStretchedPartial, FollowsTheStretch) {
         int expected;
     } cases[] = {
         {100.5, 20.0, 0.0, 5},      // plain multiples
-        {130.8, 20.0, 0.0025, 6},   // 6th partial at 125.3, 7th at 148.3; rounding says 7
-        {281.0, 20.0, 0.0025, 12},  // 12th at 12 * sqrt(1.36) * 20 = 279.9; rounding says 14
+        {130.8, 20.0, 0.0025, 6},   // 6th partial at 6 * 1.09 * 20; rounding says 7
+        {281.0, 20.0, 0.0025, 11},  // 11th at 11 * 1.3025 * 20 = 286.6; 10th at 250
         {15.0, 20.0, 0.0004, 1},    // below the fundamental
         {50.0, 0.0, 0.0004, 1},     // no fundamental
     };
@@ -329,10 +329,9 @@ TEST(DetectGuitar, QuietLockedBlockSilencesTheNoteUntilReset) {
 }
 
 TEST(DetectPiano, StretchesThePartialsByTheInharmonicity) {
-    // Partials of a string with B = 0.0025 and f0 = 100 bins: the 8th is at
-    // 800 sqrt(1.16) = 861.6.
+    // Partials of a string with B = 0.0025 and f0 = 100 bins: the 8th is at 928.
     const double B = 0.0025;
-    EXPECT_NEAR(Stretch(8, B) * 100.0, 861.6, 0.05);
+    EXPECT_DOUBLE_EQ(Stretch(8, B) * 100.0, 928.0);
     std::vector<double> s = Spectrum({});
     for (int j = 1; j <= 8; ++j) {
         const std::vector<double> line = Spectrum({{Stretch(j, B) * 100.0, 16.0 - j}});
@@ -350,13 +349,13 @@ TEST(DetectPiano, StretchesThePartialsByTheInharmonicity) {
     EXPECT_GE(stretched.records[1].score, 7.0);
     EXPECT_LT(plain.records[1].score, stretched.records[1].score - 2.0);
 
-    // The final division undoes the stretch of partial 1: 100.125 / 1.00125.
+    // The final division undoes the stretch of partial 1: 100.25 / 1.0025.
     PitchDetectors detectors;
     EXPECT_NEAR(detectors.DetectPiano(Input(s), piano) * kBinsPerHz, 100.0, 0.1);
     DetectorConfig harmonic = piano;
     harmonic.inharmonicity = 0.0;
     PitchDetectors plainDetectors;
-    EXPECT_NEAR(plainDetectors.DetectPiano(Input(s), harmonic) * kBinsPerHz, 100.125, 0.1);
+    EXPECT_NEAR(plainDetectors.DetectPiano(Input(s), harmonic) * kBinsPerHz, 100.25, 0.1);
 }
 
 }  // namespace
