@@ -76,22 +76,27 @@ def run_item(args, item):
     for mode in steady_modes:
         if mode not in ("general", item.mode):
             runs["ours-" + mode] = (mode, False)
+    # A string's first partial sounds at f0 (1 + B); the Piano mode reports
+    # f0 itself, a plain pitch detector (ours in General mode, every peer)
+    # the partial it hears, so each is scored against what it measures.
+    heard = item.truth * (1.0 + item.inharmonicity) if item.category == "piano" else item.truth
     blocks = {}
     for name, (mode, with_print) in runs.items():
         hz, t = detectors.ours(args.analyzer, item, mode, with_print)
         r = file_reading(hz, t)
-        out[name] = None if r is None else 1200 * math.log2(r / item.truth)
+        truth = item.truth if mode == "piano" else heard
+        out[name] = None if r is None else 1200 * math.log2(r / truth)
         if mode in steady_modes and not with_print:
-            blocks[mode] = frame_errors(hz, t, item.truth)
+            blocks[mode] = frame_errors(hz, t, truth)
     out["ours-best"] = out.get("ours-mode", out["ours"])
     for method in detectors.AUBIO_METHODS:
         hz, t = detectors.aubio_pitch(method, item)
         r = file_reading(hz, t)
-        out["aubio-" + method] = None if r is None else 1200 * math.log2(r / item.truth)
+        out["aubio-" + method] = None if r is None else 1200 * math.log2(r / heard)
     if args.lingot:
         hz, t = detectors.lingot(args.lingot, item)
         r = file_reading(hz, t)
-        out["lingot"] = None if r is None else 1200 * math.log2(r / item.truth)
+        out["lingot"] = None if r is None else 1200 * math.log2(r / heard)
     return item, out, blocks
 
 
