@@ -19,23 +19,6 @@
 namespace svt::test {
 namespace {
 
-// Collects the frequency of every block and the noise prints.
-std::vector<double>* gHz = nullptr;
-void Collect(AnalysisResult* r) {
-    if (gHz) gHz->push_back(r->frequency);
-}
-class PrintListener : public AnalysisListener {
-  public:
-    ResultHook GetResultHook() override { return &Collect; }
-    void OnAnalysisStopped() override {}
-    void OnNoisePrintCaptured(const double* a, const double* b) override {
-        if (a) print0.assign(a, a + 2048);
-        if (b) print1.assign(b, b + 2048);
-    }
-    void OnAnalysisError(int32_t) override {}
-    std::vector<double> print0, print1;
-};
-
 enum class Noise { Hum50, Hum60, Pink };
 
 constexpr int kNoiseBlocks = 12, kToneBlocks = 16, kSettleBlocks = 4;
@@ -95,13 +78,13 @@ struct Reading {
 // Noise alone (a print of it taken when `withPrint`), then tone and noise.
 Reading Analyze(double f0, Noise kind, double dB, bool withPrint, uint32_t seed,
                 double amplitude = 0.5) {
-    PrintListener listener;
+    CollectingListener listener;
     auto analyzer = PitchAnalyzer::Create(&listener, {});
     const std::vector<double> noise = MakeNoise(kind, dB, kNoiseBlocks + kToneBlocks, seed);
     const std::vector<int16_t> lead(
         Mix({}, std::vector<double>(noise.begin(), noise.begin() + kNoiseBlocks * 2048)));
     std::vector<double> hz;
-    gHz = &hz;
+    CollectingListener::Collect(&hz);
     if (withPrint) analyzer->CaptureNoisePrint();
     analyzer->PushSamples(lead.data(), uint32_t(lead.size()));
     if (withPrint) {
@@ -113,7 +96,7 @@ Reading Analyze(double f0, Noise kind, double dB, bool withPrint, uint32_t seed,
         Mix(Render({{f0, amplitude, 0.0}}, rest.size(), 0, 0.0, seed), rest);
     hz.clear();
     analyzer->PushSamples(tone.data(), uint32_t(tone.size()));
-    gHz = nullptr;
+    CollectingListener::Collect(nullptr);
 
     std::vector<double> errors;
     int steady = 0;
@@ -213,7 +196,7 @@ TEST(NoisePrint, HumPrintLeavesCleanTonesExact) {
     for (int note = 36; note <= 84; note += 6) {
         const double f0 = NoteHz(note + 0.23);
         const auto readings = [&](bool withPrint) {
-            PrintListener listener;
+            CollectingListener listener;
             auto analyzer = PitchAnalyzer::Create(&listener, {});
             const std::vector<int16_t> hum =
                 Mix({}, MakeNoise(note % 12 ? Noise::Hum50 : Noise::Hum60, 12.0, kNoiseBlocks, 7));
@@ -226,9 +209,9 @@ TEST(NoisePrint, HumPrintLeavesCleanTonesExact) {
             const std::vector<int16_t> tone =
                 Render({{f0, 0.5, 0.0}}, kToneBlocks * 2048, 0, 0.0, 7);
             std::vector<double> hz;
-            gHz = &hz;
+            CollectingListener::Collect(&hz);
             analyzer->PushSamples(tone.data(), uint32_t(tone.size()));
-            gHz = nullptr;
+            CollectingListener::Collect(nullptr);
             return hz;
         };
         const std::vector<double> plain = readings(false), printed = readings(true);

@@ -20,17 +20,24 @@ void CollectResult(AnalysisResult* result) {
     if (gFrequencies) gFrequencies->push_back(result->frequency);
 }
 
-class CollectingListener : public AnalysisListener {
-  public:
-    ResultHook GetResultHook() override { return &CollectResult; }
-    void OnAnalysisStopped() override {}
-    void OnNoisePrintCaptured(const double*, const double*) override {}
-    void OnAnalysisError(int32_t code) override {
-        throw std::runtime_error("analysis error " + std::to_string(code));
-    }
-};
-
 }  // namespace
+
+ResultHook CollectingListener::GetResultHook() {
+    return &CollectResult;
+}
+
+void CollectingListener::OnNoisePrintCaptured(const double* channel0, const double* channel1) {
+    if (channel0) print0.assign(channel0, channel0 + PitchAnalyzer::kSpectrumSize);
+    if (channel1) print1.assign(channel1, channel1 + PitchAnalyzer::kSpectrumSize);
+}
+
+void CollectingListener::OnAnalysisError(int32_t code) {
+    throw std::runtime_error("analysis error " + std::to_string(code));
+}
+
+void CollectingListener::Collect(std::vector<double>* target) {
+    gFrequencies = target;
+}
 
 std::vector<double> AnalyzeOffline(const std::vector<int16_t>& samples, const RunConfig& config) {
     CollectingListener listener;
@@ -40,9 +47,9 @@ std::vector<double> AnalyzeOffline(const std::vector<int16_t>& samples, const Ru
     analyzer->SetNoteRange(config.lowestNote, config.highestNote);
     analyzer->SetInstrumentMode(config.mode, config.inharmonicity);
     std::vector<double> frequencies;
-    gFrequencies = &frequencies;
+    CollectingListener::Collect(&frequencies);
     analyzer->PushSamples(samples.data(), static_cast<uint32_t>(samples.size()));
-    gFrequencies = nullptr;
+    CollectingListener::Collect(nullptr);
     return frequencies;
 }
 

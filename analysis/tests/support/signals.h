@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/AnalysisTypes.h"
+#include "analysis/PitchAnalyzer.h"
 #include "testsupport/PitchMeasure.h"
 #include "testsupport/Signals.h"
 
@@ -18,6 +19,24 @@ struct RunConfig {
     double inharmonicity = kDefaultInharmonicity;
     int lowestNote = 21;
     int highestNote = 108;
+};
+
+// The listener of an offline run: the frequency of every block pushed while
+// a list is given to Collect, and the noise prints captured. An analysis
+// error throws. One offline run at a time (the result hook is a plain
+// function).
+class CollectingListener : public AnalysisListener {
+  public:
+    ResultHook GetResultHook() override;
+    void OnAnalysisStopped() override {}
+    void OnNoisePrintCaptured(const double* channel0, const double* channel1) override;
+    void OnAnalysisError(int32_t code) override;
+
+    // The frequencies of the blocks pushed from now on go to `target`
+    // (null: nowhere).
+    static void Collect(std::vector<double>* target);
+
+    std::vector<double> print0, print1;
 };
 
 // Pushes the samples through a PitchAnalyzer without capture engine, block by
